@@ -1,0 +1,132 @@
+// The built quorin-host run on small application packages: the good path,
+// launch events, and every kind of bad input.
+
+#include <gtest/gtest.h>
+
+#include "testsupport/Process.h"
+#include "testsupport/TempDir.h"
+
+namespace {
+
+using testsupport::ProcessResult;
+
+class HostEndToEnd : public ::testing::Test {
+ protected:
+  ProcessResult runBundle(const std::string& bundle, std::vector<std::string> extra = {}) {
+    testsupport::writeFile(package / "main.jsbundle", bundle);
+    std::vector<std::string> argv{testsupport::hostExecutable(), "--package", package.path().string()};
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    return testsupport::runProcess(argv);
+  }
+  ProcessResult run(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), testsupport::hostExecutable());
+    return testsupport::runProcess(arguments);
+  }
+
+  testsupport::TempDir package;
+};
+
+TEST_F(HostEndToEnd, RunsTheMainAppAndExitsWithItsCode) {
+  const auto result = runBundle(R"(
+    console.log("loaded");
+    host.registerApp("other", () => console.log("wrong app"));
+    host.registerApp("main", (props) => {
+      console.log("main started with", props === undefined ? "no options" : props, { n: 1 });
+      host.exit(3);
+    });
+  )");
+  EXPECT_EQ(result.exitCode, 3) << result.err;
+  EXPECT_EQ(result.out, "loaded\nmain started with no options {\"n\":1}\n");
+  EXPECT_EQ(result.err, "");
+}
+
+TEST_F(HostEndToEnd, DeliversLaunchURLAndEventsInOrder) {
+  const auto result = runBundle(R"(
+    const seen = [];
+    host.linking.addListener("url", (e) => seen.push(e.url));
+    host.linking.addListener("userActivity", (e) => {
+      seen.push(e.activityType + " " + e.webpageURL);
+      console.log(JSON.stringify(seen));
+      host.exit(0);
+    });
+    host.registerApp("main", (props) => console.log(JSON.stringify(props)));
+  )",
+                                {"--open-url", "quorin://chat/1", "--open-url", "quorin://chat/2",
+                                 "--continue-activity", "com.quorin.view", "https://quorin.example/c/9"});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out,
+            "{\"UIApplicationLaunchOptionsURLKey\":\"quorin://chat/1\"}\n"
+            "[\"quorin://chat/1\",\"quorin://chat/2\",\"com.quorin.view https://quorin.example/c/9\"]\n");
+}
+
+TEST_F(HostEndToEnd, ReportsLaterFailuresAndKeepsRunning) {
+  const auto result = runBundle(R"(
+    host.linking.addListener("url", (e) => { throw new TypeError("listener broke on " + e.url); });
+    host.linking.addListener("url", () => {
+      Promise.reject(new Error("nobody waits for this"));
+      Promise.resolve().then(() => host.exit(5));
+    });
+    host.registerApp("main", () => {});
+  )",
+                                {"--open-url", "quorin://x"});
+  EXPECT_EQ(result.exitCode, 5);
+  EXPECT_NE(result.err.find("TypeError: listener broke on quorin://x"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("unhandled promise rejection: Error: nobody waits for this"), std::string::npos)
+      << result.err;
+  EXPECT_NE(result.err.find("main.jsbundle:2"), std::string::npos) << result.err;
+}
+
+TEST_F(HostEndToEnd, BadBundlesFailWithAClearMessage) {
+  struct Case {
+    const char* name;
+    const char* bundle;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"syntax error", "host.registerApp('main', () => {\n  let = ;\n});", {"SyntaxError", "main.jsbundle:2"}},
+      {"top-level throw", "\n\nthrow new Error('bundle refuses');", {"Error: bundle refuses", "main.jsbundle:3"}},
+      {"no main app", "host.registerApp('settings', () => {});", {"no app registered under \"main\""}},
+      {"app throws", "host.registerApp('main', () => { null.x; });", {"TypeError", "main.jsbundle:1"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto result = runBundle(c.bundle);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_FALSE(result.timedOut);
+    for (const auto& text : c.expected) EXPECT_NE(result.err.find(text), std::string::npos) << result.err;
+  }
+}
+
+TEST_F(HostEndToEnd, MissingPackageOrBundleIsReported) {
+  const auto missingFolder = run({"--package", (package / "nowhere").string()});
+  EXPECT_EQ(missingFolder.exitCode, 1);
+  EXPECT_NE(missingFolder.err.find("no JavaScript bundle found"), std::string::npos) << missingFolder.err;
+
+  const auto emptyPackage = run({"--package", package.path().string()});
+  EXPECT_EQ(emptyPackage.exitCode, 1);
+  EXPECT_NE(emptyPackage.err.find("has no main.jsbundle"), std::string::npos) << emptyPackage.err;
+}
+
+TEST_F(HostEndToEnd, CommandLineErrorsAndHelp) {
+  const std::vector<std::vector<std::string>> wrong{
+      {"--frobnicate"}, {"--package"}, {"--open-url", "not a url"}, {"--continue-activity", "only-type"}};
+  for (const auto& arguments : wrong) {
+    SCOPED_TRACE(arguments.front());
+    const auto result = run(arguments);
+    EXPECT_EQ(result.exitCode, 64);
+    EXPECT_NE(result.err.find("usage: quorin-host"), std::string::npos);
+  }
+  const auto help = run({"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.out.find("--continue-activity TYPE URL"), std::string::npos);
+}
+
+TEST_F(HostEndToEnd, TerminationSignalEndsTheHost) {
+  testsupport::writeFile(package / "main.jsbundle", "host.registerApp('main', () => console.log('waiting'));");
+  const auto result = testsupport::runProcess({"timeout", "--preserve-status", "-s", "TERM", "2",
+                                               testsupport::hostExecutable(), "--package", package.path().string()});
+  EXPECT_EQ(result.exitCode, 143);
+  EXPECT_EQ(result.out, "waiting\n");
+}
+
+}  // namespace

@@ -1,0 +1,46 @@
+# Helpers that give every target of the project the same compiler settings.
+
+# Warnings are errors for our own code only; third-party headers come in as
+# system includes through the imported targets.
+add_library(quorin_warnings INTERFACE)
+target_compile_options(quorin_warnings INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
+  -Wcast-align -Woverloaded-virtual -Wimplicit-fallthrough
+  -Werror)
+
+# quorin_library(NAME SOURCES... [DEPS ...])
+# A static library of the project. Its folder's parent is on the include path,
+# so code includes "foundation/URL.h", "js/Runtime.h" and so on.
+function(quorin_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/..)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE quorin_warnings)
+endfunction()
+
+# quorin_link_whole(TARGET LIBS...)
+# Links libraries whose objects register themselves at load time (class
+# registries, bridge constructors, view components): every object must reach
+# the executable even when nothing refers to it by symbol.
+function(quorin_link_whole target)
+  foreach(lib IN LISTS ARGN)
+    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+  endforeach()
+endfunction()
+
+# quorin_test(NAME SOURCES... [DEPS ...] [WHOLE ...] [LABELS ...])
+# A GoogleTest executable whose cases CTest discovers one by one.
+function(quorin_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;WHOLE;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} quorin_testsupport
+    GTest::gtest GTest::gmock GTest::gtest_main quorin_warnings)
+  if(ARG_WHOLE)
+    quorin_link_whole(${name} ${ARG_WHOLE})
+  endif()
+  set(properties TIMEOUT 300)
+  if(ARG_LABELS)
+    list(APPEND properties LABELS "${ARG_LABELS}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
+endfunction()

@@ -1,0 +1,47 @@
+// The main queue's hand-over between threads.
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "foundation/MainQueue.h"
+
+namespace {
+
+using foundation::MainQueue;
+
+TEST(MainQueue, SyncRunsInlineOnTheMainThreadAndWaitsElsewhere) {
+  auto& queue = MainQueue::shared();
+  queue.adoptCurrentThreadAsMain();
+  bool ranInline = false;
+  EXPECT_TRUE(queue.sync([&] { ranInline = queue.isMainThread(); }));
+  EXPECT_TRUE(ranInline);
+
+  // A worker's sync completes while the main thread waits for the worker:
+  // waitPumping serves the main queue meanwhile.
+  std::promise<void> workerDone;
+  std::shared_future<void> done = workerDone.get_future().share();
+  std::thread::id ranOn;
+  std::thread worker([&] {
+    EXPECT_TRUE(queue.sync([&] { ranOn = std::this_thread::get_id(); }));
+    workerDone.set_value();
+  });
+  queue.waitPumping(done);
+  worker.join();
+  EXPECT_EQ(ranOn, std::this_thread::get_id());
+}
+
+TEST(MainQueue, PostedWorkRunsInOrder) {
+  auto& queue = MainQueue::shared();
+  queue.adoptCurrentThreadAsMain();
+  std::vector<int> order;
+  std::thread poster([&] {
+    for (int i = 0; i < 100; ++i) queue.post([&order, i] { order.push_back(i); });
+  });
+  poster.join();
+  queue.drain();
+  ASSERT_EQ(order.size(), 100u);
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(order[static_cast<size_t>(i)], i);
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+#include "js/HostFunction.h"
+
+#include "js/JSStringHandle.h"
+
+namespace js {
+
+namespace {
+
+HostCallable* callableOf(JSObjectRef function) {
+  return static_cast<HostCallable*>(JSObjectGetPrivate(function));
+}
+
+JSValueRef callAsFunction(JSContextRef ctx, JSObjectRef function, JSObjectRef self, size_t count,
+                          const JSValueRef arguments[], JSValueRef* exception) {
+  try {
+    return (*callableOf(function))(ctx, self, std::span<const JSValueRef>(arguments, count));
+  } catch (const Exception& failure) {
+    *exception = makeError(ctx, failure.what(), failure.kind());
+  } catch (const ThrownValue& thrown) {
+    *exception = thrown.value;
+  } catch (const std::exception& failure) {
+    *exception = makeError(ctx, failure.what());
+  }
+  return JSValueMakeUndefined(ctx);
+}
+
+void finalize(JSObjectRef function) {
+  delete callableOf(function);
+}
+
+JSClassRef hostFunctionClass() {
+  static JSClassRef cls = [] {
+    JSClassDefinition definition = kJSClassDefinitionEmpty;
+    definition.className = "Function";
+    definition.callAsFunction = callAsFunction;
+    definition.finalize = finalize;
+    return JSClassCreate(&definition);
+  }();
+  return cls;
+}
+
+}  // namespace
+
+JSObjectRef makeFunction(JSContextRef ctx, std::string_view name, HostCallable body) {
+  JSObjectRef function = JSObjectMake(ctx, hostFunctionClass(), new HostCallable(std::move(body)));
+  // Give it the look of a real function: a name, and Function.prototype
+  // (set after the name, whose inherited read-only twin would block it).
+  JSStringHandle key("name");
+  JSObjectSetProperty(ctx, function, key.get(), makeString(ctx, name),
+                      kJSPropertyAttributeReadOnly | kJSPropertyAttributeDontEnum, nullptr);
+  JSValueRef functionPrototype =
+      getProperty(ctx, JSValueToObject(ctx, getProperty(ctx, JSContextGetGlobalObject(ctx), "Function"), nullptr),
+                  "prototype");
+  JSObjectSetPrototype(ctx, function, functionPrototype);
+  return function;
+}
+
+}  // namespace js

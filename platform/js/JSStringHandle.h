@@ -1,0 +1,37 @@
+#pragma once
+
+// Owning handle of an engine string (JSStringRef) and the conversions between
+// engine strings and UTF-8 text.
+// Threads: engine strings are plain immutable data; the handle may be created
+// and released on any thread.
+
+#include <JavaScriptCore/JavaScript.h>
+
+#include <string>
+#include <string_view>
+
+namespace js {
+
+class JSStringHandle {
+ public:
+  // Takes ownership of a string the caller created or copied.
+  explicit JSStringHandle(JSStringRef adopted) : string_(adopted) {}
+  // Creates an engine string from UTF-8 bytes (which may hold zero bytes).
+  explicit JSStringHandle(std::string_view utf8);
+  ~JSStringHandle();
+
+  JSStringHandle(const JSStringHandle&) = delete;
+  JSStringHandle& operator=(const JSStringHandle&) = delete;
+  JSStringHandle(JSStringHandle&& other) noexcept : string_(other.string_) { other.string_ = nullptr; }
+
+  JSStringRef get() const { return string_; }
+  // The text as UTF-8; unpaired surrogates become U+FFFD.
+  std::string utf8() const;
+
+ private:
+  JSStringRef string_;
+};
+
+std::string toUTF8(JSStringRef string);
+
+}  // namespace js

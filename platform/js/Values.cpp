@@ -1,0 +1,66 @@
+#include "js/Values.h"
+
+#include "js/JSStringHandle.h"
+
+namespace js {
+
+JSValueRef makeString(JSContextRef ctx, std::string_view utf8) {
+  JSStringHandle string(utf8);
+  return JSValueMakeString(ctx, string.get());
+}
+
+JSObjectRef makeError(JSContextRef ctx, std::string_view message, ErrorKind kind) {
+  JSValueRef arguments[] = {makeString(ctx, message)};
+  if (kind == ErrorKind::Error) return JSObjectMakeError(ctx, 1, arguments, nullptr);
+  const char* name = kind == ErrorKind::TypeError ? "TypeError" : "RangeError";
+  JSValueRef constructor = getProperty(ctx, JSContextGetGlobalObject(ctx), name);
+  JSObjectRef error = JSObjectCallAsConstructor(ctx, JSValueToObject(ctx, constructor, nullptr), 1, arguments, nullptr);
+  return error ? error : JSObjectMakeError(ctx, 1, arguments, nullptr);
+}
+
+void setProperty(JSContextRef ctx, JSObjectRef object, std::string_view name, JSValueRef value) {
+  JSStringHandle key(name);
+  JSObjectSetProperty(ctx, object, key.get(), value, kJSPropertyAttributeNone, nullptr);
+}
+
+JSValueRef getProperty(JSContextRef ctx, JSObjectRef object, std::string_view name) {
+  JSStringHandle key(name);
+  return JSObjectGetProperty(ctx, object, key.get(), nullptr);
+}
+
+std::string toString(JSContextRef ctx, JSValueRef value) {
+  JSValueRef exception = nullptr;
+  JSStringRef string = JSValueToStringCopy(ctx, value, &exception);
+  if (!string) {
+    if (!exception) return {};
+    string = JSValueToStringCopy(ctx, exception, nullptr);
+    if (!string) return {};
+  }
+  return JSStringHandle(string).utf8();
+}
+
+std::optional<std::string> toJSON(JSContextRef ctx, JSValueRef value) {
+  JSValueRef exception = nullptr;
+  JSStringRef json = JSValueCreateJSONString(ctx, value, 0, &exception);
+  if (!json) return std::nullopt;
+  return JSStringHandle(json).utf8();
+}
+
+std::string describeException(JSContextRef ctx, JSValueRef exception) {
+  std::string text = toString(ctx, exception);
+  if (!JSValueIsObject(ctx, exception)) return text;
+  JSObjectRef error = JSValueToObject(ctx, exception, nullptr);
+  JSValueRef sourceURL = getProperty(ctx, error, "sourceURL");
+  JSValueRef line = getProperty(ctx, error, "line");
+  if (JSValueIsString(ctx, sourceURL) && JSValueIsNumber(ctx, line)) {
+    text += "\n    at " + toString(ctx, sourceURL) + ":" + toString(ctx, line);
+  }
+  JSValueRef stack = getProperty(ctx, error, "stack");
+  if (JSValueIsString(ctx, stack)) {
+    const std::string frames = toString(ctx, stack);
+    if (!frames.empty()) text += "\n" + frames;
+  }
+  return text;
+}
+
+}  // namespace js

@@ -1,0 +1,35 @@
+#pragma once
+
+// Small conversions between engine values and C++ values that every host
+// binding needs.
+// Threads: JavaScript thread only (every function takes the engine context).
+
+#include <JavaScriptCore/JavaScript.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace js {
+
+// The kinds of Error the host throws into JavaScript.
+enum class ErrorKind { Error, TypeError, RangeError };
+
+JSValueRef makeString(JSContextRef ctx, std::string_view utf8);
+// A new Error object (of the given kind) with the message.
+JSObjectRef makeError(JSContextRef ctx, std::string_view message, ErrorKind kind = ErrorKind::Error);
+
+void setProperty(JSContextRef ctx, JSObjectRef object, std::string_view name, JSValueRef value);
+JSValueRef getProperty(JSContextRef ctx, JSObjectRef object, std::string_view name);
+
+// The engine's own string conversion of any value (String(value)); a value
+// whose conversion throws yields the text of that exception's conversion or "".
+std::string toString(JSContextRef ctx, JSValueRef value);
+// JSON.stringify(value), or empty when the value has no JSON form.
+std::optional<std::string> toJSON(JSContextRef ctx, JSValueRef value);
+
+// A readable account of a thrown value: its text, the source location when the
+// engine recorded one, and the stack.
+std::string describeException(JSContextRef ctx, JSValueRef exception);
+
+}  // namespace js

@@ -1,0 +1,136 @@
+#include "runtime/RuntimeFactory.h"
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "foundation/MainQueue.h"
+#include "foundation/NSBundle.h"
+#include "js/HostFunction.h"
+#include "js/JSStringHandle.h"
+#include "js/Values.h"
+#include "runtime/AppRegistry.h"
+#include "runtime/DictionaryConversion.h"
+#include "runtime/LinkingListeners.h"
+#include "runtime/RuntimeLinkingManager.h"
+#include "ui/UIApplication.h"
+
+namespace runtime {
+
+namespace {
+
+constexpr int kLaunchFailure = 1;
+
+void installExit(JSContextRef ctx, JSObjectRef host) {
+  auto exit = [](JSContextRef c, JSObjectRef, std::span<const JSValueRef> arguments) -> JSValueRef {
+    double code = 0;
+    if (!arguments.empty() && !JSValueIsUndefined(c, arguments[0])) {
+      code = JSValueIsNumber(c, arguments[0]) ? JSValueToNumber(c, arguments[0], nullptr) : -1;
+      if (!(code >= 0 && code <= 255) || code != static_cast<int>(code)) {
+        throw js::Exception("host.exit(code) needs an integer from 0 to 255, got " + js::toString(c, arguments[0]),
+                            js::ErrorKind::TypeError);
+      }
+    }
+    std::cout.flush();
+    if (auto application = ui::UIApplication::sharedApplication()) application->terminate(static_cast<int>(code));
+    return JSValueMakeUndefined(c);
+  };
+  js::setProperty(ctx, host, "exit", js::makeFunction(ctx, "exit", exit));
+}
+
+std::optional<std::string> readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream contents;
+  contents << in.rdbuf();
+  return contents.str();
+}
+
+}  // namespace
+
+RuntimeFactory::RuntimeFactory(std::shared_ptr<RuntimeFactoryDelegate> delegate)
+    : delegate_(std::move(delegate)), launchedPromise_(std::make_shared<std::promise<bool>>()) {
+  launchedFuture_ = launchedPromise_->get_future().share();
+}
+
+RuntimeFactory::~RuntimeFactory() {
+  if (!runtime_) return;
+  auto released = runtime_->shutdown();
+  auto& mainQueue = foundation::MainQueue::shared();
+  if (mainQueue.isMainThread()) {
+    mainQueue.waitPumping(released);
+  } else {
+    released.wait();
+  }
+  runtime_.reset();
+}
+
+void RuntimeFactory::fail(const std::string& message) {
+  std::cout.flush();
+  std::cerr << "quorin-host: " << message << std::endl;
+  if (auto application = ui::UIApplication::sharedApplication()) application->terminate(kLaunchFailure);
+  launchedPromise_->set_value(false);
+}
+
+void RuntimeFactory::startRuntime(const std::string& moduleName, const std::shared_ptr<ui::UIWindow>& window,
+                                  const std::optional<foundation::Dictionary>& initialProperties) {
+  if (started_) return;
+  started_ = true;
+  auto provider = delegate_->dependencyProvider();
+  if (!provider) {
+    fail("the runtime was started without a dependency provider");
+    return;
+  }
+  const auto bundleURL = delegate_->sourceURLForBridge(bridge_);
+  const auto bundlePath = bundleURL ? bundleURL->path() : std::nullopt;
+
+  auto rootViewController = std::make_shared<ui::UIViewController>();
+  window->setRootViewController(rootViewController);
+  window->makeKeyAndVisible();
+
+  runtime_ = std::make_unique<js::Runtime>();
+  auto apps = std::make_shared<AppRegistry>();
+  auto linking = std::make_shared<LinkingListeners>();
+  RuntimeLinkingManager::attach(runtime_->jobQueue(), linking);
+
+  js::Runtime& runtime = *runtime_;
+  runtime.post([this, &runtime, provider, apps, linking, bundlePath, moduleName, initialProperties](JSContextRef ctx) {
+    runtime.addTeardownHook([apps, linking](JSContextRef) {
+      apps->clear();
+      linking->clear();
+    });
+    JSObjectRef host = runtime.hostObject();
+    apps->install(ctx, host);
+    linking->install(ctx, host);
+    installExit(ctx, host);
+    for (const auto& binding : provider->hostBindings()) binding(runtime, ctx, host);
+
+    if (!bundlePath) {
+      fail("no JavaScript bundle found: the application package " +
+           foundation::NSBundle::mainBundle()->bundlePath().string() + " has no main.jsbundle");
+      return;
+    }
+    const auto source = readFile(*bundlePath);
+    if (!source) {
+      fail("cannot read the JavaScript bundle " + *bundlePath);
+      return;
+    }
+    js::JSStringHandle script(*source);
+    js::JSStringHandle sourceURL(*bundlePath);
+    JSValueRef exception = nullptr;
+    JSEvaluateScript(ctx, script.get(), nullptr, sourceURL.get(), 1, &exception);
+    if (exception) {
+      fail("the JavaScript bundle failed to load: " + js::describeException(ctx, exception));
+      return;
+    }
+    JSValueRef properties =
+        initialProperties ? static_cast<JSValueRef>(makeObject(ctx, *initialProperties)) : JSValueMakeUndefined(ctx);
+    if (auto failure = apps->runApp(ctx, moduleName, properties)) {
+      fail(*failure);
+      return;
+    }
+    launchedPromise_->set_value(true);
+  });
+}
+
+}  // namespace runtime

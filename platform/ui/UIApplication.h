@@ -1,0 +1,40 @@
+#pragma once
+
+// The application object: one per process, made by `UIApplicationMain`.
+//
+// Contract: `sharedApplication()` is the running application, or empty
+// before `UIApplicationMain` made it and after it returned. `terminate` ends
+// the main run loop with an exit code that `UIApplicationMain` returns; the
+// first request wins.
+// Threads: `terminate` and `sharedApplication` from any thread; the rest on
+// the main thread.
+
+#include <atomic>
+#include <memory>
+#include <optional>
+
+#include "ui/UIApplicationDelegate.h"
+
+namespace ui {
+
+class UIApplication {
+ public:
+  virtual ~UIApplication() = default;
+
+  static std::shared_ptr<UIApplication> sharedApplication();
+  static void setSharedApplication(std::shared_ptr<UIApplication> application);
+
+  std::shared_ptr<UIApplicationDelegate> delegate() const { return delegate_; }
+  void setDelegate(std::shared_ptr<UIApplicationDelegate> delegate) { delegate_ = std::move(delegate); }
+
+  // Ends the application with `exitCode`; later requests are ignored.
+  void terminate(int exitCode);
+  std::optional<int> exitCode() const;
+
+ private:
+  std::shared_ptr<UIApplicationDelegate> delegate_;
+  std::atomic<bool> terminating_{false};
+  std::atomic<int> exitCode_{0};
+};
+
+}  // namespace ui
