@@ -6,6 +6,7 @@
 
 #include "js/HostFunction.h"
 #include "js/JSStringHandle.h"
+#include "js/Promise.h"
 #include "js/Runtime.h"
 #include "js/Values.h"
 #include "testsupport/JSEvaluation.h"
@@ -99,6 +100,36 @@ TEST(Runtime, TextCrossesAsUTF8WithIllFormedBytesReplaced) {
   });
   testsupport::evaluate(runtime, "0");
   EXPECT_EQ(back, "x\xEF\xBF\xBDy");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Promise, SettlesOnceAndAlreadySettledOnesAreSettled) {
+  js::Runtime runtime;
+  std::unique_ptr<js::PendingPromise> pending;
+  runtime.post([&](JSContextRef ctx) {
+    pending = std::make_unique<js::PendingPromise>(ctx);
+    JSObjectRef global = JSContextGetGlobalObject(ctx);
+    js::setProperty(ctx, global, "pending", pending->promise());
+    js::setProperty(ctx, global, "resolved", js::makeResolvedPromise(ctx, js::makeString(ctx, "ok")));
+    js::setProperty(ctx, global, "rejected", js::makeRejectedPromise(ctx, js::makeError(ctx, "no")));
+  });
+  testsupport::evaluate(runtime, R"(
+    globalThis.log = [];
+    pending.then((v) => log.push("pending " + v));
+    resolved.then((v) => log.push("resolved " + v));
+    rejected.catch((e) => log.push("rejected " + e.message));
+  )");
+  EXPECT_EQ(testsupport::evaluate(runtime, "log"), R"(["resolved ok","rejected no"])");
+  runtime.post([&](JSContextRef ctx) {
+    pending->resolve(ctx, JSValueMakeNumber(ctx, 1));
+    pending->reject(ctx, js::makeError(ctx, "too late"));
+    EXPECT_TRUE(pending->isSettled());
+    pending.reset();
+  });
+  EXPECT_EQ(testsupport::evaluate(runtime, "log"), R"(["resolved ok","rejected no","pending 1"])");
 }
 
 }  // namespace
