@@ -1,0 +1,47 @@
+#include "pdf-view/TextSelectionReporting.h"
+
+#include "foundation/NSNotificationCenter.h"
+#include "pdf/PDFView.h"
+
+namespace quorin {
+
+TextSelectionReporting* TextSelectionReporting::of(pdf::PdfDocumentView& view) {
+  return dynamic_cast<TextSelectionReporting*>(view.change());
+}
+
+void TextSelectionReporting::didSetDefaults(pdf::PdfDocumentView&) {
+  enableTextSelection_ = true;
+  selectedText_.reset();
+  currentPDFSelection_.reset();
+}
+
+void TextSelectionReporting::didFinishCommonInit(pdf::PdfDocumentView& view) {
+  foundation::NSNotificationCenter::defaultCenter().addObserver(
+      &view, [this, &view](const foundation::NSNotification& n) { handleSelectionChanged(view, n); },
+      pdf::PDFViewSelectionChangedNotification, view.pdfView().get());
+}
+
+void TextSelectionReporting::didRemoveObservers(pdf::PdfDocumentView& view) {
+  foundation::NSNotificationCenter::defaultCenter().removeObserver(&view, pdf::PDFViewSelectionChangedNotification);
+}
+
+void TextSelectionReporting::handleSelectionChanged(pdf::PdfDocumentView& view,
+                                                    const foundation::NSNotification& notification) {
+  if (!enableTextSelection_) return;
+  const auto& pdfView = view.pdfView();
+  if (!pdfView || notification.object.get() != static_cast<const void*>(pdfView.get())) return;
+
+  const auto current = pdfView->currentSelection();
+  currentPDFSelection_ = current ? current->copy() : nullptr;
+
+  if (currentPDFSelection_ && !currentPDFSelection_->string().empty()) {
+    selectedText_ = currentPDFSelection_->string();
+    const std::string message = "textSelected|" + *selectedText_;
+    view.notifyOnChangeWithMessage(message);
+    return;
+  }
+  selectedText_.reset();
+  view.notifyOnChangeWithMessage("textSelectionCleared");
+}
+
+}  // namespace quorin

@@ -1,0 +1,108 @@
+// Documents, pages and selections over real PDF files written by the tests.
+
+#include <gtest/gtest.h>
+
+#include "pdf/PDFDocument.h"
+#include "pdf/PDFPage.h"
+#include "pdf/PDFSelection.h"
+#include "testsupport/PdfFile.h"
+#include "testsupport/TempDir.h"
+
+namespace {
+
+using foundation::CGRect;
+using foundation::URL;
+using pdf::PDFDocument;
+
+class PDFDocumentTest : public ::testing::Test {
+ protected:
+  std::shared_ptr<PDFDocument> open(const std::string& bytes) {
+    testsupport::writeFile(dir / "doc.pdf", bytes);
+    return PDFDocument::initWithURL(URL::fileURLWithPath((dir / "doc.pdf").string()));
+  }
+
+  testsupport::TempDir dir;
+};
+
+// Two lines on a 200 x 100 page, then a second page of another size. In
+// 12-point Helvetica "Hello" spans x 10 to 37.3 with the glyph centres of
+// H, e, l, l, o at 14.3, 22, 26.7, 29.3 and 34; the first line's glyph boxes
+// span y 77.5 to 88.6, the second line's 37.5 to 48.6. "far" is a separate
+// run of text on the first line, far to the right: a block of its own, which
+// the reading order puts after the left-hand block.
+const std::vector<testsupport::PdfPage> kPages = {
+    {200, 100, {{10, 80, 12, "Hello world"}, {120, 80, 12, "far"}, {10, 40, 12, "a|b (c) caf\xC3\xA9"}}},
+    {300, 400, {{50, 350, 20, "Second page"}}},
+};
+
+TEST_F(PDFDocumentTest, OpensPagesWithTheirBounds) {
+  auto document = open(testsupport::makeTextPdf(kPages));
+  ASSERT_TRUE(document);
+  EXPECT_EQ(document->pageCount(), 2);
+  EXPECT_EQ(document->pageAtIndex(0)->bounds(), (CGRect{{0, 0}, {200, 100}}));
+  EXPECT_EQ(document->pageAtIndex(1)->bounds(), (CGRect{{0, 0}, {300, 400}}));
+  EXPECT_EQ(document->pageAtIndex(1)->index(), 1);
+  EXPECT_FALSE(document->pageAtIndex(2));
+  EXPECT_FALSE(document->pageAtIndex(-1));
+}
+
+TEST_F(PDFDocumentTest, SelectsTheTextWhoseGlyphCentresLieInTheRectangle) {
+  auto document = open(testsupport::makeTextPdf(kPages));
+  ASSERT_TRUE(document);
+  struct Case {
+    int page;
+    CGRect rect;
+    std::string text;
+  };
+  const Case cases[] = {
+      {0, {{0, 75}, {100, 20}}, "Hello world"},
+      {0, {{0, 75}, {200, 20}}, "Hello world far"},
+      {0, {{9, 80}, {29, 5}}, "Hello"},
+      {0, {{18, 80}, {13, 5}}, "ell"},
+      {0, {{30, 80}, {60, 5}}, "o world"},
+      {0, {{30, 80}, {20, 5}}, "o w"},
+      {0, {{0, 0}, {200, 100}}, "Hello world\na|b (c) caf\xC3\xA9\nfar"},
+      {0, {{30, 0}, {100, 100}}, "o world\n(c) caf\xC3\xA9\nfa"},
+      {0, {{0, 35}, {200, 15}}, "a|b (c) caf\xC3\xA9"},
+      {0, {{100, 0}, {100, 30}}, ""},
+      {1, {{0, 300}, {300, 100}}, "Second page"},
+  };
+  for (const auto& c : cases) {
+    auto selection = document->pageAtIndex(c.page)->selectionForRect(c.rect);
+    ASSERT_TRUE(selection);
+    EXPECT_EQ(selection->string(), c.text) << "page " << c.page << " rect " << c.rect.origin.x << ","
+                                           << c.rect.origin.y << " " << c.rect.size.width << "x"
+                                           << c.rect.size.height;
+  }
+}
+
+TEST_F(PDFDocumentTest, CopiesOfASelectionAreIndependentEqualValues) {
+  auto document = open(testsupport::makeTextPdf(kPages));
+  ASSERT_TRUE(document);
+  auto selection = document->pageAtIndex(0)->selectionForRect({{0, 75}, {100, 20}});
+  auto copy = selection->copy();
+  EXPECT_NE(copy, selection);
+  EXPECT_EQ(copy->string(), "Hello world");
+  selection.reset();
+  document.reset();
+  EXPECT_EQ(copy->string(), "Hello world");
+}
+
+TEST_F(PDFDocumentTest, ANonDocumentOpensAsNothing) {
+  const std::string good = testsupport::makeTextPdf(kPages);
+  struct Case {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"empty file", ""},
+      {"text file", "just some words\n"},
+      {"header only", "%PDF-1.4\n"},
+      {"garbage after the header", "%PDF-1.4\n" + std::string(200, '\x7f')},
+  };
+  for (const auto& c : cases) EXPECT_FALSE(open(c.bytes)) << c.what;
+
+  EXPECT_FALSE(PDFDocument::initWithURL(URL::fileURLWithPath((dir / "missing.pdf").string())));
+  EXPECT_FALSE(PDFDocument::initWithURL(*URL::URLWithString("https://example.com/doc.pdf")));
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+#include "testsupport/PdfFile.h"
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace testsupport {
+
+namespace {
+
+std::string number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
+
+// A PDF string literal in WinAnsi encoding: Latin-1 characters as octal
+// escapes, the delimiters escaped.
+std::string pdfString(const std::string& utf8) {
+  std::string out = "(";
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    unsigned code = static_cast<unsigned char>(utf8[i]);
+    if (code >= 0x80) {
+      if ((code & 0xE0) != 0xC0 || i + 1 >= utf8.size()) throw std::invalid_argument("text beyond Latin-1: " + utf8);
+      code = ((code & 0x1F) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3F);
+      if (code > 0xFF) throw std::invalid_argument("text beyond Latin-1: " + utf8);
+    }
+    if (code == '(' || code == ')' || code == '\\') {
+      out += '\\';
+      out += static_cast<char>(code);
+    } else if (code < 0x20 || code >= 0x7F) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\%03o", code);
+      out += escaped;
+    } else {
+      out += static_cast<char>(code);
+    }
+  }
+  return out + ")";
+}
+
+}  // namespace
+
+std::string makeTextPdf(const std::vector<PdfPage>& pages) {
+  // Objects: 1 catalog, 2 page tree, 3 font, then a page and its content
+  // stream for each page.
+  std::vector<std::string> objects;
+  std::string kids;
+  for (size_t i = 0; i < pages.size(); ++i) kids += std::to_string(4 + 2 * i) + " 0 R ";
+  objects.push_back("<< /Type /Catalog /Pages 2 0 R >>");
+  objects.push_back("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages.size()) + " >>");
+  objects.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+  for (size_t i = 0; i < pages.size(); ++i) {
+    const auto& page = pages[i];
+    std::string content;
+    for (const auto& run : page.texts) {
+      content += "BT /F1 " + number(run.fontSize) + " Tf " + number(run.x) + " " + number(run.y) + " Td " +
+                 pdfString(run.text) + " Tj ET\n";
+    }
+    objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + number(page.width) + " " +
+                      number(page.height) + "] /Resources << /Font << /F1 3 0 R >> >> /Contents " +
+                      std::to_string(5 + 2 * i) + " 0 R >>");
+    objects.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream");
+  }
+
+  std::string pdf = "%PDF-1.4\n";
+  std::vector<size_t> offsets;
+  for (size_t i = 0; i < objects.size(); ++i) {
+    offsets.push_back(pdf.size());
+    pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+  }
+  const size_t xref = pdf.size();
+  pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+  for (size_t offset : offsets) {
+    char entry[24];
+    std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
+    pdf += entry;
+  }
+  pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+         std::to_string(xref) + "\n%%EOF\n";
+  return pdf;
+}
+
+}  // namespace testsupport
