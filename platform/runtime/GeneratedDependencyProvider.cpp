@@ -1,9 +1,11 @@
 #include "runtime/GeneratedDependencyProvider.h"
 
+#include "runtime/NativeViewLayer.h"
+
 namespace runtime {
 
 std::vector<HostBinding> GeneratedDependencyProvider::hostBindings() const {
-  return {};
+  return {installNativeViewLayer};
 }
 
 }  // namespace runtime

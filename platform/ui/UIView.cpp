@@ -2,22 +2,134 @@
 
 #include <algorithm>
 
+#include "foundation/MainQueue.h"
+#include "ui/AutoLayout.h"
+#include "ui/NSLayoutConstraint.h"
+
 namespace ui {
+
+UIView::~UIView() {
+  // Installed constraints first, while the list that holds them still exists.
+  auto installed = constraints_;
+  for (const auto& constraint : installed) constraint->uninstall();
+  for (const auto& weak : namingConstraints_) {
+    if (auto constraint = weak.lock()) constraint->forgetView(this);
+  }
+}
+
+void UIView::setFrame(CGRect frame) {
+  const bool resized = frame.size != frame_.size;
+  frame_ = frame;
+  if (resized) setNeedsLayout();
+}
 
 void UIView::addSubview(const std::shared_ptr<UIView>& view) {
   if (!view || view.get() == this) return;
   view->removeFromSuperview();
   subviews_.push_back(view);
   view->superview_ = weak_from_this();
+  setNeedsLayout();
 }
 
 void UIView::removeFromSuperview() {
   auto parent = superview_.lock();
+  if (!parent) {
+    superview_.reset();
+    return;
+  }
+  for (auto* ancestor = parent.get(); ancestor; ancestor = ancestor->superview().get()) {
+    ancestor->removeConstraintsNaming(this);
+  }
   superview_.reset();
-  if (!parent) return;
   auto& siblings = parent->subviews_;
   siblings.erase(std::remove_if(siblings.begin(), siblings.end(), [this](const auto& v) { return v.get() == this; }),
                  siblings.end());
+  parent->setNeedsLayout();
+}
+
+void UIView::removeConstraintsNaming(const UIView* view) {
+  auto installed = constraints_;
+  for (const auto& constraint : installed) {
+    const UIView* first = constraint->firstItem();
+    const UIView* second = constraint->secondItem();
+    const bool names = (first && (first == view || first->isDescendantOfView(view))) ||
+                       (second && (second == view || second->isDescendantOfView(view)));
+    if (names) constraint->uninstall();
+  }
+}
+
+bool UIView::isDescendantOfView(const UIView* view) const {
+  for (const UIView* candidate = this; candidate; candidate = candidate->superview().get()) {
+    if (candidate == view) return true;
+  }
+  return false;
+}
+
+void UIView::invalidateIntrinsicContentSize() {
+  setNeedsLayout();
+  if (auto parent = superview()) parent->setNeedsLayout();
+}
+
+void UIView::setNeedsLayout() {
+  needsLayout_ = true;
+  UIView* root = this;
+  for (auto parent = superview(); parent; parent = parent->superview()) {
+    parent->subtreeNeedsLayout_ = true;
+    root = parent.get();
+  }
+  if (root->layoutQueued_) return;
+  auto weakRoot = root->weak_from_this();
+  if (weakRoot.expired()) return;
+  root->layoutQueued_ = true;
+  foundation::MainQueue::shared().post([weakRoot] {
+    if (auto view = weakRoot.lock()) {
+      view->layoutQueued_ = false;
+      view->layoutIfNeeded();
+    }
+  });
+}
+
+void UIView::layoutIfNeeded() {
+  if (needsLayout_) {
+    needsLayout_ = false;
+    layoutSubviews();
+  }
+  if (!subtreeNeedsLayout_) return;
+  subtreeNeedsLayout_ = false;
+  auto children = subviews_;
+  for (const auto& child : children) child->layoutIfNeeded();
+}
+
+void UIView::layoutSubviews() {
+  layoutSubviewsFromConstraints(*this);
+}
+
+bool UIView::pointInside(CGPoint point) const {
+  return point.x >= 0 && point.y >= 0 && point.x < frame_.size.width && point.y < frame_.size.height;
+}
+
+UIView* UIView::hitTest(CGPoint point) {
+  if (hidden_ || !userInteractionEnabled_ || alpha_ < 0.01 || !pointInside(point)) return nullptr;
+  for (auto child = subviews_.rbegin(); child != subviews_.rend(); ++child) {
+    const CGRect frame = (*child)->frame();
+    if (UIView* hit = (*child)->hitTest({point.x - frame.origin.x, point.y - frame.origin.y})) return hit;
+  }
+  return this;
+}
+
+CGPoint UIView::originInRoot() const {
+  CGPoint origin;
+  for (const UIView* view = this; view; view = view->superview().get()) {
+    origin.x += view->frame_.origin.x;
+    origin.y += view->frame_.origin.y;
+  }
+  return origin;
+}
+
+CGPoint UIView::convertPointToView(CGPoint point, const UIView* view) const {
+  const CGPoint from = originInRoot();
+  const CGPoint to = view ? view->originInRoot() : CGPoint{};
+  return {point.x + from.x - to.x, point.y + from.y - to.y};
 }
 
 }  // namespace ui
