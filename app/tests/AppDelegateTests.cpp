@@ -11,6 +11,7 @@
 #include "testsupport/TempDir.h"
 #include "ui/UIApplication.h"
 #include "ui/UIScreen.h"
+#include "ui/UIWindowScene.h"
 
 namespace {
 
@@ -93,6 +94,22 @@ TEST_F(AppDelegateTest, FieldsStartEmptyAndLaunchFillsThem) {
   EXPECT_TRUE(delegate->window()->isKeyWindow());
   EXPECT_FALSE(delegate->window()->isHidden());
   ASSERT_NE(delegate->window()->rootViewController(), nullptr);
+}
+
+TEST_F(AppDelegateTest, TheWindowBecomesTheKeyWindowOfTheForegroundActiveScene) {
+  auto shared = std::make_shared<ui::UIApplication>();
+  auto background = std::make_shared<ui::UIWindowScene>();
+  background->setActivationState(ui::UISceneActivationState::background);
+  auto active = std::make_shared<ui::UIWindowScene>();
+  active->setActivationState(ui::UISceneActivationState::foregroundActive);
+  shared->connectScene(background);
+  shared->connectScene(active);
+  ui::UIApplication::setSharedApplication(shared);
+  launch(std::nullopt);
+  ui::UIApplication::setSharedApplication(nullptr);
+  EXPECT_EQ(delegate->window()->windowScene(), active);
+  EXPECT_EQ(active->keyWindow(), delegate->window());
+  EXPECT_TRUE(background->windows().empty());
 }
 
 TEST_F(AppDelegateTest, DependencyProviderIsSetBeforeTheRuntimeStarts) {

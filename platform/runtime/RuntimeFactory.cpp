@@ -14,6 +14,7 @@
 #include "runtime/LinkingListeners.h"
 #include "runtime/RuntimeLinkingManager.h"
 #include "ui/UIApplication.h"
+#include "ui/UIWindowScene.h"
 
 namespace runtime {
 
@@ -36,6 +37,26 @@ void installExit(JSContextRef ctx, JSObjectRef host) {
     return JSValueMakeUndefined(c);
   };
   js::setProperty(ctx, host, "exit", js::makeFunction(ctx, "exit", exit));
+}
+
+// As a real launch does, the window joins the application's scene (the
+// foreground-active one, else the first) and becomes its key window.
+void showInLaunchScene(const std::shared_ptr<ui::UIWindow>& window) {
+  auto application = ui::UIApplication::sharedApplication();
+  if (application && !window->windowScene()) {
+    std::shared_ptr<ui::UIWindowScene> chosen;
+    for (const auto& scene : application->connectedScenes()) {
+      auto windowScene = std::dynamic_pointer_cast<ui::UIWindowScene>(scene);
+      if (!windowScene) continue;
+      if (!chosen) chosen = windowScene;
+      if (windowScene->activationState() == ui::UISceneActivationState::foregroundActive) {
+        chosen = windowScene;
+        break;
+      }
+    }
+    window->setWindowScene(chosen);
+  }
+  window->makeKeyAndVisible();
 }
 
 std::optional<std::string> readFile(const std::string& path) {
@@ -86,7 +107,7 @@ void RuntimeFactory::startRuntime(const std::string& moduleName, const std::shar
 
   auto rootViewController = std::make_shared<ui::UIViewController>();
   window->setRootViewController(rootViewController);
-  window->makeKeyAndVisible();
+  showInLaunchScene(window);
 
   runtime_ = std::make_unique<js::Runtime>();
   auto apps = std::make_shared<AppRegistry>();

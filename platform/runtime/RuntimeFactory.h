@@ -9,7 +9,8 @@
 //   `exit`) and the provider's bindings; evaluates the bundle; runs the app
 //   registered under `moduleName` with the initial properties as a plain
 //   object (undefined when there are none); and installs its root view
-//   controller in the window, which it makes key and visible.
+//   controller in the window, which it makes key and visible in the
+//   application's scene (the foreground-active window scene, else the first).
 // - A start that cannot go on (no dependency provider, no bundle, a bundle
 //   that fails to evaluate, no app under the key, an app that throws while
 //   starting) is reported on stderr and ends the application with exit code 1.

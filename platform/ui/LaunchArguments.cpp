@@ -5,9 +5,10 @@
 namespace ui {
 
 std::string launchUsage() {
-  return "usage: quorin-host [--package DIR] [--open-url URL]... [--continue-activity TYPE URL]...\n"
+  return "usage: quorin-host [--package DIR] [--signin-data FILE] [--open-url URL]... [--continue-activity TYPE URL]...\n"
          "\n"
          "  --package DIR                  the application package (default: the executable's folder)\n"
+         "  --signin-data FILE             what the Google account service answers (JSON, see the README)\n"
          "  --open-url URL                 open URL after launch; the first one is also a launch option\n"
          "  --continue-activity TYPE URL   continue a user activity of TYPE for the web page URL\n"
          "  --help                         print this text\n";
@@ -29,6 +30,10 @@ std::variant<LaunchArguments, LaunchArgumentsError> parseLaunchArguments(int arg
       auto folder = value(i);
       if (!folder || folder->empty()) return LaunchArgumentsError{"--package needs a folder"};
       result.package = *folder;
+    } else if (option == "--signin-data") {
+      auto file = value(i);
+      if (!file || file->empty()) return LaunchArgumentsError{"--signin-data needs a file"};
+      result.signInData = *file;
     } else if (option == "--open-url") {
       auto text = value(i);
       if (!text) return LaunchArgumentsError{"--open-url needs a URL"};

@@ -4,7 +4,11 @@
 // the application (its package, the URLs it is asked to open, the user
 // activities it is asked to continue).
 //
-//   quorin-host [--package DIR] [--open-url URL]... [--continue-activity TYPE URL]... [--help]
+//   quorin-host [--package DIR] [--signin-data FILE] [--open-url URL]...
+//               [--continue-activity TYPE URL]... [--help]
+//
+// --signin-data names the JSON file that stands in for the Google account
+// service (what it answers to the sign-in library).
 //
 // Threads: any (pure function).
 
@@ -24,6 +28,7 @@ using LaunchEvent = std::variant<foundation::URL, foundation::NSUserActivity>;
 
 struct LaunchArguments {
   std::optional<std::filesystem::path> package;
+  std::optional<std::filesystem::path> signInData;
   std::vector<LaunchEvent> events;
   bool help = false;
 };

@@ -23,6 +23,14 @@ void UIApplication::setSharedApplication(std::shared_ptr<UIApplication> applicat
   std::atomic_store(&sharedSlot(), std::move(application));
 }
 
+void UIApplication::connectScene(std::shared_ptr<UIScene> scene) {
+  if (scene) connectedScenes_.push_back(std::move(scene));
+}
+
+void UIApplication::disconnectScene(const std::shared_ptr<UIScene>& scene) {
+  std::erase(connectedScenes_, scene);
+}
+
 void UIApplication::terminate(int exitCode) {
   if (terminating_.exchange(true)) return;
   exitCode_ = exitCode;

@@ -6,14 +6,18 @@
 // before `UIApplicationMain` made it and after it returned. `terminate` ends
 // the main run loop with an exit code that `UIApplicationMain` returns; the
 // first request wins.
+// `connectedScenes` lists the scenes connected to the application, in the
+// order they connected; `UIApplicationMain` connects the launch scene.
 // Threads: `terminate` and `sharedApplication` from any thread; the rest on
 // the main thread.
 
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "ui/UIApplicationDelegate.h"
+#include "ui/UIScene.h"
 
 namespace ui {
 
@@ -27,12 +31,17 @@ class UIApplication {
   std::shared_ptr<UIApplicationDelegate> delegate() const { return delegate_; }
   void setDelegate(std::shared_ptr<UIApplicationDelegate> delegate) { delegate_ = std::move(delegate); }
 
+  const std::vector<std::shared_ptr<UIScene>>& connectedScenes() const { return connectedScenes_; }
+  void connectScene(std::shared_ptr<UIScene> scene);
+  void disconnectScene(const std::shared_ptr<UIScene>& scene);
+
   // Ends the application with `exitCode`; later requests are ignored.
   void terminate(int exitCode);
   std::optional<int> exitCode() const;
 
  private:
   std::shared_ptr<UIApplicationDelegate> delegate_;
+  std::vector<std::shared_ptr<UIScene>> connectedScenes_;
   std::atomic<bool> terminating_{false};
   std::atomic<int> exitCode_{0};
 };

@@ -10,7 +10,9 @@
 #include "foundation/MainQueue.h"
 #include "foundation/NSBundle.h"
 #include "ui/LaunchArguments.h"
+#include "signin/SignInClient.h"
 #include "ui/UIApplication.h"
+#include "ui/UIWindowScene.h"
 
 namespace ui {
 
@@ -48,6 +50,10 @@ void watchTerminationSignals() {
 
 void deliverLaunch(UIApplication& application, const std::vector<LaunchEvent>& events) {
   auto delegate = application.delegate();
+  // The launch scene, in which the application shows its window.
+  auto scene = std::make_shared<UIWindowScene>();
+  scene->setActivationState(UISceneActivationState::foregroundInactive);
+  application.connectScene(scene);
   std::optional<foundation::Dictionary> launchOptions;
   if (!events.empty()) {
     if (const auto* url = std::get_if<foundation::URL>(&events.front())) {
@@ -56,6 +62,7 @@ void deliverLaunch(UIApplication& application, const std::vector<LaunchEvent>& e
   }
   delegate->willFinishLaunchingWithOptions(application, launchOptions);
   delegate->didFinishLaunchingWithOptions(application, launchOptions);
+  scene->setActivationState(UISceneActivationState::foregroundActive);
   delegate->applicationDidBecomeActive(application);
   for (const auto& event : events) {
     if (const auto* url = std::get_if<foundation::URL>(&event)) {
@@ -80,6 +87,14 @@ int UIApplicationMain(int argc, char** argv, const std::optional<std::string>& p
   if (arguments.help) {
     std::cout << launchUsage();
     return 0;
+  }
+  if (arguments.signInData) {
+    try {
+      signin::SignInClient::sharedInstance().loadServiceData(*arguments.signInData);
+    } catch (const std::runtime_error& error) {
+      std::cerr << "quorin-host: " << error.what() << std::endl;
+      return kUsageError;
+    }
   }
   foundation::NSBundle::setMainBundlePath(arguments.package.value_or(executableFolder(argv[0])));
 

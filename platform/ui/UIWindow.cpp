@@ -1,9 +1,15 @@
 #include "ui/UIWindow.h"
 
+#include "ui/UIWindowScene.h"
+
 namespace ui {
 
 UIWindow::UIWindow(CGRect frame) : UIView(frame) {
   setHidden(true);
+}
+
+UIWindow::~UIWindow() {
+  if (auto scene = windowScene_.lock()) scene->removeWindow(this);
 }
 
 void UIWindow::setRootViewController(std::shared_ptr<UIViewController> controller) {
@@ -14,7 +20,16 @@ void UIWindow::setRootViewController(std::shared_ptr<UIViewController> controlle
   addSubview(rootViewController_->view());
 }
 
+void UIWindow::setWindowScene(const std::shared_ptr<UIWindowScene>& scene) {
+  if (auto former = windowScene_.lock()) former->removeWindow(this);
+  windowScene_ = scene;
+  if (scene) scene->addWindow(std::static_pointer_cast<UIWindow>(shared_from_this()));
+}
+
 void UIWindow::makeKeyAndVisible() {
+  if (auto scene = windowScene_.lock()) {
+    for (const auto& window : scene->windows()) window->resignKeyWindow();
+  }
   key_ = true;
   setHidden(false);
 }

@@ -16,9 +16,10 @@ std::variant<LaunchArguments, LaunchArgumentsError> parse(std::vector<const char
 
 TEST(LaunchArguments, EventsKeepTheirCommandLineOrder) {
   const auto parsed = parse({"--continue-activity", "com.quorin.view", "https://q.example/a", "--package", "/pkg",
-                             "--open-url", "quorin://b"});
+                             "--signin-data", "/pkg/signin.json", "--open-url", "quorin://b"});
   const auto& arguments = std::get<LaunchArguments>(parsed);
   EXPECT_EQ(arguments.package, std::filesystem::path("/pkg"));
+  EXPECT_EQ(arguments.signInData, std::filesystem::path("/pkg/signin.json"));
   ASSERT_EQ(arguments.events.size(), 2u);
   const auto& activity = std::get<foundation::NSUserActivity>(arguments.events[0]);
   EXPECT_EQ(activity.activityType, "com.quorin.view");
@@ -31,6 +32,7 @@ TEST(LaunchArguments, RefusesWhatItCannotUse) {
       {{"--verbose"}, "unknown option: --verbose"},
       {{"--package"}, "--package needs a folder"},
       {{"--open-url"}, "--open-url needs a URL"},
+      {{"--signin-data"}, "--signin-data needs a file"},
       {{"--open-url", "chat/1"}, "--open-url: not an absolute URL: chat/1"},
       {{"--continue-activity", "type"}, "--continue-activity needs a type and a URL"},
   };
