@@ -121,6 +121,24 @@ TEST_F(HostEndToEnd, CommandLineErrorsAndHelp) {
   EXPECT_NE(help.out.find("--continue-activity TYPE URL"), std::string::npos);
 }
 
+TEST_F(HostEndToEnd, SignInDataThatCannotBeUsedEndsTheHostBeforeLaunch) {
+  testsupport::writeFile(package / "main.jsbundle", "console.log('launched'); host.registerApp('main', () => host.exit(0));");
+  testsupport::writeFile(package / "bad.json", R"({"storedSignIn": {"accessToken": "ya29.secret", "userId": "1"}})");
+  const auto bad = run({"--package", package.path().string(), "--signin-data", (package / "bad.json").string()});
+  EXPECT_EQ(bad.exitCode, 64);
+  EXPECT_EQ(bad.out, "");
+  EXPECT_EQ(bad.err, "quorin-host: sign-in data: storedSignIn: unknown key \"userId\"\n");
+
+  const auto missing = run({"--package", package.path().string(), "--signin-data", (package / "none.json").string()});
+  EXPECT_EQ(missing.exitCode, 64);
+  EXPECT_NE(missing.err.find("sign-in data: cannot read"), std::string::npos) << missing.err;
+
+  testsupport::writeFile(package / "good.json", "{}");
+  const auto good = run({"--package", package.path().string(), "--signin-data", (package / "good.json").string()});
+  EXPECT_EQ(good.exitCode, 0) << good.err;
+  EXPECT_EQ(good.out, "launched\n");
+}
+
 TEST_F(HostEndToEnd, TerminationSignalEndsTheHost) {
   testsupport::writeFile(package / "main.jsbundle", "host.registerApp('main', () => console.log('waiting'));");
   const auto result = testsupport::runProcess({"timeout", "--preserve-status", "-s", "TERM", "2",
