@@ -1,7 +1,9 @@
 #include "testsupport/JSEvaluation.h"
 
+#include <atomic>
 #include <future>
 #include <memory>
+#include <thread>
 
 #include "foundation/MainQueue.h"
 #include "js/JSStringHandle.h"
@@ -47,6 +49,23 @@ std::string evaluatePumpingMain(js::Runtime& runtime, const std::string& script)
   auto evaluation = std::make_shared<Evaluation>();
   foundation::MainQueue::shared().waitPumping(post(runtime, script, evaluation));
   return evaluation->result;
+}
+
+std::string awaitPromise(js::Runtime& runtime, const std::string& expression, std::chrono::seconds timeLimit) {
+  static std::atomic<int> counter{0};
+  const std::string slot = "globalThis.__settled" + std::to_string(counter++);
+  const std::string started = evaluate(runtime, "Promise.resolve((() => (" + expression + "))()).then(v => " + slot +
+                                                    " = {value: v}, e => " + slot +
+                                                    " = {error: {name: e.name, message: e.message, code: e.code}});"
+                                                    " undefined");
+  if (started != "undefined") return started;
+  const auto deadline = std::chrono::steady_clock::now() + timeLimit;
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::string settled = evaluate(runtime, slot);
+    if (settled != "undefined") return settled;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return "timed out";
 }
 
 }  // namespace testsupport

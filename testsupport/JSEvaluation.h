@@ -2,8 +2,9 @@
 
 // Evaluates a script on a runtime's JavaScript thread and hands back its
 // result as JSON text (or the thrown error's text prefixed with "throws: "),
-// after every job queued before it has run.
+// after every job queued before it has run; or awaits a promise.
 
+#include <chrono>
 #include <string>
 
 #include "js/Runtime.h"
@@ -16,5 +17,12 @@ std::string evaluate(js::Runtime& runtime, const std::string& script);
 // adoptCurrentThreadAsMain): the main queue keeps running while the script
 // runs, so that the script may hand work to the main thread and wait for it.
 std::string evaluatePumpingMain(js::Runtime& runtime, const std::string& script);
+
+// Evaluates `expression`, waits (up to the time limit) until the promise it
+// gives settles, and answers JSON text: {"value":...} when it resolves, or
+// {"error":{"name":...,"message":...,"code":...}} when it rejects; "timed out"
+// when it does not settle in time.
+std::string awaitPromise(js::Runtime& runtime, const std::string& expression,
+                         std::chrono::seconds timeLimit = std::chrono::seconds(60));
 
 }  // namespace testsupport

@@ -8,6 +8,45 @@
 
 namespace foundation {
 
+namespace {
+
+// The text of a parsed URI part, percent-decoded; empty for an absent part.
+std::optional<std::string> decoded(const UriTextRangeA& range) {
+  if (!range.first) return std::nullopt;
+  std::string text(range.first, range.afterLast);
+  text.resize(uriUnescapeInPlaceExA(text.data(), URI_FALSE, URI_BR_DONT_TOUCH) - text.data());
+  return text;
+}
+
+// The parts of a URL that callers ask for, read once from the parsed text.
+struct Components {
+  bool parsed = false;
+  bool hasAuthority = false;
+  bool absolutePath = false;
+  std::optional<std::string> host;
+  std::vector<std::string> segments;
+};
+
+Components components(const std::string& text) {
+  Components result;
+  UriUriA uri;
+  const char* errorPos = nullptr;
+  if (uriParseSingleUriA(&uri, text.c_str(), &errorPos) != URI_SUCCESS) return result;
+  result.parsed = true;
+  // uriparser marks an authority that is present but empty ("file:///a") by a
+  // host range whose pointers are set and equal.
+  result.hasAuthority = uri.hostText.first != nullptr;
+  result.absolutePath = uri.absolutePath == URI_TRUE || result.hasAuthority;
+  if (result.hasAuthority) result.host = decoded(uri.hostText).value_or("");
+  for (auto* segment = uri.pathHead; segment; segment = segment->next) {
+    result.segments.push_back(decoded(segment->text).value_or(""));
+  }
+  uriFreeUriMembersA(&uri);
+  return result;
+}
+
+}  // namespace
+
 std::optional<URL> URL::URLWithString(const std::string& text) {
   UriUriA uri;
   const char* errorPos = nullptr;
@@ -36,9 +75,35 @@ std::string URL::scheme() const {
 
 std::optional<std::string> URL::path() const {
   if (!isFileURL()) return std::nullopt;
-  std::vector<char> buffer(text_.size() + 1);
-  if (uriUriStringToUnixFilenameA(text_.c_str(), buffer.data()) != URI_SUCCESS) return std::nullopt;
-  return std::string(buffer.data());
+  const auto parts = components(text_);
+  if (!parts.parsed || !parts.absolutePath) return std::nullopt;
+  std::string path;
+  for (const auto& segment : parts.segments) path += "/" + segment;
+  if (path.empty()) path = "/";
+  if (path.find('\0') != std::string::npos) return std::nullopt;
+  return path;
+}
+
+std::optional<std::string> URL::host() const {
+  return components(text_).host;
+}
+
+std::string URL::pathExtension() const {
+  const auto parts = components(text_);
+  if (parts.segments.empty()) return {};
+  const std::string& last = parts.segments.back();
+  const auto dot = last.rfind('.');
+  if (dot == std::string::npos || dot == 0 || dot + 1 == last.size()) return {};
+  return last.substr(dot + 1);
+}
+
+URL URL::URLByAppendingPathComponent(const std::string& component) const {
+  std::vector<char> buffer(component.size() * 6 + 1);
+  char* end = uriEscapeExA(component.data(), component.data() + component.size(), buffer.data(), URI_FALSE,
+                                 URI_FALSE);
+  std::string text = text_;
+  if (text.empty() || text.back() != '/') text += '/';
+  return URL(text + std::string(buffer.data(), static_cast<std::size_t>(end - buffer.data())));
 }
 
 }  // namespace foundation

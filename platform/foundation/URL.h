@@ -2,6 +2,8 @@
 
 // A URL value, as the platform's NSURL: an absolute URL string, compared by
 // its text. File URLs convert to and from local paths with percent-encoding.
+// The components (host, path, path extension) come from the text parsed by
+// liburiparser, percent-decoded.
 // Immutable; safe to copy and share between threads.
 
 #include <optional>
@@ -20,8 +22,19 @@ class URL {
   // The scheme in lower case ("file", "https", ...).
   std::string scheme() const;
   bool isFileURL() const { return scheme() == "file"; }
-  // The local path of a file URL, percent-decoded; empty for other URLs.
+  // The local path of a file URL, percent-decoded; empty for other URLs and
+  // for a path that decodes to a zero byte, which no local path can hold.
+  // The host, if any, is not part of the path.
   std::optional<std::string> path() const;
+  // The host, percent-decoded; empty when the URL has no authority. A URL
+  // such as "file:///a" has an authority with an empty host.
+  std::optional<std::string> host() const;
+  // The extension of the last path segment (after its last full stop, as
+  // long as the segment has more than that), percent-decoded; "" when none.
+  std::string pathExtension() const;
+  // This URL with one more path segment (percent-encoded), as
+  // URLByAppendingPathComponent:.
+  URL URLByAppendingPathComponent(const std::string& component) const;
 
   bool operator==(const URL&) const = default;
 

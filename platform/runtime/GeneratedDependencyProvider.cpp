@@ -1,11 +1,12 @@
 #include "runtime/GeneratedDependencyProvider.h"
 
+#include "appframework/ModuleRegistry.h"
 #include "runtime/NativeViewLayer.h"
 
 namespace runtime {
 
 std::vector<HostBinding> GeneratedDependencyProvider::hostBindings() const {
-  return {installNativeViewLayer};
+  return {appframework::installNativeModules, installNativeViewLayer};
 }
 
 }  // namespace runtime

@@ -1,0 +1,178 @@
+#include "appframework/ModuleRegistry.h"
+
+#include <asio/co_spawn.hpp>
+
+#include <cstdint>
+#include <iostream>
+#include <map>
+#include <variant>
+
+#include "appframework/ConcurrentExecutor.h"
+#include "appframework/Rejection.h"
+#include "js/HostFunction.h"
+#include "js/Promise.h"
+#include "js/Values.h"
+
+namespace appframework {
+
+namespace {
+
+using Outcome = std::variant<ResultDictionary, Rejection>;
+
+JSObjectRef makeObject(JSContextRef ctx, const ResultDictionary& dictionary) {
+  JSObjectRef object = JSObjectMake(ctx, nullptr, nullptr);
+  for (const auto& [key, value] : dictionary) {
+    JSValueRef converted = nullptr;
+    if (const auto* number = std::get_if<double>(&value)) converted = JSValueMakeNumber(ctx, *number);
+    if (const auto* whole = std::get_if<std::int64_t>(&value)) {
+      converted = JSValueMakeNumber(ctx, static_cast<double>(*whole));
+    }
+    if (const auto* flag = std::get_if<bool>(&value)) converted = JSValueMakeBoolean(ctx, *flag);
+    if (const auto* text = std::get_if<std::string>(&value)) converted = js::makeString(ctx, *text);
+    js::setProperty(ctx, object, key, converted);
+  }
+  return object;
+}
+
+// What the registry keeps on the JavaScript thread: its modules' destroy
+// hooks and the promises of the calls in flight. Only the JavaScript thread
+// touches it; other threads hold it weakly to post their outcomes.
+class RegistryState {
+ public:
+  void addDestroyHook(std::function<void()> hook) { destroyHooks_.push_back(std::move(hook)); }
+
+  // A new pending promise and the number under which its outcome comes back.
+  std::pair<std::uint64_t, JSObjectRef> addPending(JSContextRef ctx) {
+    const std::uint64_t id = nextId_++;
+    auto promise = std::make_unique<js::PendingPromise>(ctx);
+    JSObjectRef object = promise->promise();
+    pending_.emplace(id, std::move(promise));
+    return {id, object};
+  }
+
+  void settle(JSContextRef ctx, std::uint64_t id, const Outcome& outcome) {
+    auto found = pending_.find(id);
+    if (found == pending_.end()) return;
+    const auto promise = std::move(found->second);
+    pending_.erase(found);
+    if (const auto* result = std::get_if<ResultDictionary>(&outcome)) {
+      promise->resolve(ctx, makeObject(ctx, *result));
+    } else {
+      promise->reject(ctx, std::get<Rejection>(outcome).makeError(ctx));
+    }
+  }
+
+  // Runs every destroy hook once and drops the pending promises.
+  void destroy() {
+    auto hooks = std::move(destroyHooks_);
+    destroyHooks_.clear();
+    for (const auto& hook : hooks) {
+      try {
+        hook();
+      } catch (const std::exception& error) {
+        std::cerr << "quorin-host: a native module's destroy hook failed: " << error.what() << std::endl;
+      }
+    }
+    pending_.clear();
+  }
+
+ private:
+  std::vector<std::function<void()>> destroyHooks_;
+  std::map<std::uint64_t, std::unique_ptr<js::PendingPromise>> pending_;
+  std::uint64_t nextId_ = 0;
+};
+
+Task<ResultDictionary> runCall(AsyncFunctionEntry::Call call, [[maybe_unused]] std::shared_ptr<Module> keepAlive) {
+  co_return co_await call();
+}
+
+JSObjectRef makeAsyncFunction(JSContextRef ctx, js::Runtime& runtime, std::shared_ptr<const AsyncFunctionEntry> entry,
+                              const std::shared_ptr<Module>& module, const std::shared_ptr<RegistryState>& state,
+                              const std::string& moduleName) {
+  std::weak_ptr<js::JobQueue> queue = runtime.jobQueue();
+  std::weak_ptr<Module> weakModule = module;
+  std::weak_ptr<RegistryState> weakState = state;
+  const std::string label = moduleName + "." + entry->name;
+  auto body = [entry, queue, weakModule, weakState, label](JSContextRef c, JSObjectRef,
+                                                           std::span<const JSValueRef> arguments) -> JSValueRef {
+    AsyncFunctionEntry::Call call;
+    try {
+      call = entry->prepare(c, arguments, label);
+    } catch (const js::Exception& error) {
+      return js::makeRejectedPromise(c, js::makeError(c, error.what(), error.kind()));
+    }
+    auto registry = weakState.lock();
+    auto owner = weakModule.lock();
+    if (!registry || !owner) return js::makeRejectedPromise(c, js::makeError(c, label + ": the module is gone"));
+    const auto [id, promise] = registry->addPending(c);
+    asio::co_spawn(sharedConcurrentExecutor(), runCall(std::move(call), std::move(owner)),
+                   [queue, weakState, id, label](std::exception_ptr failure, ResultDictionary result) {
+                     Outcome outcome = failure ? Outcome(Rejection::from(failure, label)) : Outcome(std::move(result));
+                     if (auto jobs = queue.lock()) {
+                       jobs->post([weakState, id, outcome = std::move(outcome)](JSContextRef jsContext) {
+                         if (auto live = weakState.lock()) live->settle(jsContext, id, outcome);
+                       });
+                     }
+                   });
+    return promise;
+  };
+  return js::makeFunction(ctx, entry->name, std::move(body));
+}
+
+JSObjectRef makeSyncFunction(JSContextRef ctx, std::shared_ptr<const SyncFunctionEntry> entry,
+                             const std::shared_ptr<Module>& module, const std::string& moduleName) {
+  std::weak_ptr<Module> weakModule = module;
+  const std::string label = moduleName + "." + entry->name;
+  auto body = [entry, weakModule, label](JSContextRef c, JSObjectRef,
+                                         std::span<const JSValueRef> arguments) -> JSValueRef {
+    auto call = entry->prepare(c, arguments, label);
+    const auto owner = weakModule.lock();
+    if (!owner) throw js::Exception(label + ": the module is gone");
+    try {
+      call();
+    } catch (...) {
+      throw js::ThrownValue{Rejection::from(std::current_exception(), label).makeError(c)};
+    }
+    return JSValueMakeUndefined(c);
+  };
+  return js::makeFunction(ctx, entry->name, std::move(body));
+}
+
+}  // namespace
+
+void ModuleRegistry::install(js::Runtime& runtime, JSContextRef ctx, JSObjectRef host,
+                             const ModuleProviderBase& provider) {
+  auto context = std::make_shared<const AppContext>(AppContext{provider.codeSignEntitlements()});
+  auto state = std::make_shared<RegistryState>();
+  // The modules live as long as the registry's state, which the runtime's
+  // teardown hook owns; calls in flight hold them too.
+  auto modules = std::make_shared<std::vector<std::shared_ptr<Module>>>();
+  JSObjectRef nativeModules = JSObjectMake(ctx, nullptr, nullptr);
+  for (const auto& entry : provider.moduleClasses()) {
+    auto module = entry.module.make(context);
+    auto definition = module->definition();
+    const std::string name = entry.name.value_or(definition.name);
+    JSObjectRef object = JSObjectMake(ctx, nullptr, nullptr);
+    for (const auto& function : definition.asyncFunctions) {
+      js::setProperty(ctx, object, function->name, makeAsyncFunction(ctx, runtime, function, module, state, name));
+    }
+    for (const auto& function : definition.syncFunctions) {
+      js::setProperty(ctx, object, function->name, makeSyncFunction(ctx, function, module, name));
+    }
+    if (definition.onDestroy) state->addDestroyHook(std::move(definition.onDestroy));
+    js::setProperty(ctx, nativeModules, name, object);
+    modules->push_back(std::move(module));
+  }
+  js::setProperty(ctx, host, "nativeModules", nativeModules);
+  runtime.addTeardownHook([state, modules](JSContextRef) { state->destroy(); });
+}
+
+void installNativeModules(js::Runtime& runtime, JSContextRef ctx, JSObjectRef host) {
+  if (const auto provider = ModuleProviderBase::registeredProvider()) {
+    ModuleRegistry::install(runtime, ctx, host, *provider);
+  } else {
+    ModuleRegistry::install(runtime, ctx, host, ModuleProviderBase());
+  }
+}
+
+}  // namespace appframework
