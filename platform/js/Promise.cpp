@@ -31,6 +31,14 @@ void PendingPromise::settle(JSContextRef ctx, const ProtectedValue& function, JS
   if (exception) reportException(ctx, "a promise reaction failed", exception);
 }
 
+JSObjectRef makePromise(JSContextRef ctx, const std::function<void(JSObjectRef, JSObjectRef)>& executor) {
+  JSObjectRef resolve = nullptr;
+  JSObjectRef reject = nullptr;
+  JSObjectRef promise = JSObjectMakeDeferredPromise(ctx, &resolve, &reject, nullptr);
+  executor(resolve, reject);
+  return promise;
+}
+
 JSObjectRef makeResolvedPromise(JSContextRef ctx, JSValueRef value) {
   PendingPromise promise(ctx);
   promise.resolve(ctx, value);

@@ -7,12 +7,15 @@
 // do nothing. Promise reactions run when the outermost engine call returns,
 // so settling from a job on the JavaScript thread runs the `then` handlers
 // before that job ends. `makeResolvedPromise` and `makeRejectedPromise` answer
-// promises that are already settled.
+// promises that are already settled; `makePromise` hands a new promise's
+// functions to the caller.
 // Threads: JavaScript thread only, destruction included (it holds protected
 // engine values). Code that settles from another thread posts a job that
 // settles it, and keeps the object's last owner on the JavaScript thread.
 
 #include <JavaScriptCore/JavaScript.h>
+
+#include <functional>
 
 #include "js/ProtectedValue.h"
 
@@ -43,6 +46,9 @@ class PendingPromise {
   bool settled_ = false;
 };
 
+// A new pending promise; `executor` runs at once with its resolve and reject
+// functions (each takes one argument), which it may keep to settle it later.
+JSObjectRef makePromise(JSContextRef ctx, const std::function<void(JSObjectRef resolve, JSObjectRef reject)>& executor);
 // A promise already resolved with `value` (undefined when null).
 JSObjectRef makeResolvedPromise(JSContextRef ctx, JSValueRef value = nullptr);
 // A promise already rejected with `reason`.

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <iostream>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 
 #include "js/HostFunction.h"
@@ -61,6 +62,8 @@ class Runtime::ThreadQueue final : public JobQueue {
 };
 
 namespace {
+
+thread_local Runtime* currentRuntime = nullptr;
 
 void printArguments(std::ostream& out, JSContextRef ctx, std::span<const JSValueRef> arguments) {
   std::string line;
@@ -119,6 +122,7 @@ Runtime::Runtime(const std::string& name) : queue_(std::make_shared<ThreadQueue>
   std::promise<void> ready;
   auto started = ready.get_future();
   thread_ = std::make_unique<std::thread>([this, name, &ready] {
+    currentRuntime = this;
     context_ = JSGlobalContextCreate(nullptr);
     JSStringHandle contextName(name);
     JSGlobalContextSetName(context_, contextName.get());
@@ -142,6 +146,15 @@ Runtime::~Runtime() {
   } else {
     thread_->join();
   }
+}
+
+Runtime& Runtime::current() {
+  if (!currentRuntime) throw std::logic_error("no JavaScript runtime runs on this thread");
+  return *currentRuntime;
+}
+
+bool Runtime::hasCurrent() {
+  return currentRuntime != nullptr;
 }
 
 bool Runtime::post(Job job) {

@@ -17,6 +17,8 @@
 //   thread after the jobs already queued, then closes the queue (later posts
 //   are dropped) and releases the context. The destructor shuts down if that
 //   has not happened and joins the thread.
+// - `current()` is the runtime whose JavaScript thread calls it; per-runtime
+//   state (the property-name cache, the bridge runtime's state) hangs off it.
 
 #include <JavaScriptCore/JavaScript.h>
 
@@ -25,6 +27,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "js/PropertyNames.h"
 
 namespace js {
 
@@ -55,7 +59,10 @@ class Runtime {
   bool isJSThread() const;
 
   // JavaScript thread only.
+  static Runtime& current();
+  static bool hasCurrent();
   JSGlobalContextRef context() const { return context_; }
+  PropertyNameCache& propertyNames() { return propertyNames_; }
   JSObjectRef hostObject() const;
   void addTeardownHook(std::function<void(JSContextRef)> hook);
 
@@ -70,6 +77,7 @@ class Runtime {
   std::shared_ptr<ThreadQueue> queue_;
   JSGlobalContextRef context_ = nullptr;
   std::vector<std::function<void(JSContextRef)>> teardownHooks_;
+  PropertyNameCache propertyNames_;
   std::promise<void> released_;
   std::shared_future<void> releasedFuture_;
   std::once_flag shutdownOnce_;

@@ -18,14 +18,30 @@ JSObjectRef makeError(JSContextRef ctx, std::string_view message, ErrorKind kind
   return error ? error : JSObjectMakeError(ctx, 1, arguments, nullptr);
 }
 
+JSObjectRef makeObject(JSContextRef ctx) {
+  return JSObjectMake(ctx, nullptr, nullptr);
+}
+
+JSObjectRef makeArray(JSContextRef ctx, std::span<const JSValueRef> elements) {
+  return JSObjectMakeArray(ctx, elements.size(), elements.data(), nullptr);
+}
+
 void setProperty(JSContextRef ctx, JSObjectRef object, std::string_view name, JSValueRef value) {
   JSStringHandle key(name);
-  JSObjectSetProperty(ctx, object, key.get(), value, kJSPropertyAttributeNone, nullptr);
+  setProperty(ctx, object, key.get(), value);
 }
 
 JSValueRef getProperty(JSContextRef ctx, JSObjectRef object, std::string_view name) {
   JSStringHandle key(name);
-  return JSObjectGetProperty(ctx, object, key.get(), nullptr);
+  return getProperty(ctx, object, key.get());
+}
+
+void setProperty(JSContextRef ctx, JSObjectRef object, JSStringRef name, JSValueRef value) {
+  JSObjectSetProperty(ctx, object, name, value, kJSPropertyAttributeNone, nullptr);
+}
+
+JSValueRef getProperty(JSContextRef ctx, JSObjectRef object, JSStringRef name) {
+  return JSObjectGetProperty(ctx, object, name, nullptr);
 }
 
 std::string toString(JSContextRef ctx, JSValueRef value) {

@@ -7,6 +7,7 @@
 #include <JavaScriptCore/JavaScript.h>
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -19,8 +20,17 @@ JSValueRef makeString(JSContextRef ctx, std::string_view utf8);
 // A new Error object (of the given kind) with the message.
 JSObjectRef makeError(JSContextRef ctx, std::string_view message, ErrorKind kind = ErrorKind::Error);
 
+// A new plain object.
+JSObjectRef makeObject(JSContextRef ctx);
+// A new array holding the values, made at its final length.
+JSObjectRef makeArray(JSContextRef ctx, std::span<const JSValueRef> elements);
+
+// Plain property writes and reads (a missing key reads as undefined). The
+// overloads taking a handle suit cached names (js/PropertyNames.h).
 void setProperty(JSContextRef ctx, JSObjectRef object, std::string_view name, JSValueRef value);
 JSValueRef getProperty(JSContextRef ctx, JSObjectRef object, std::string_view name);
+void setProperty(JSContextRef ctx, JSObjectRef object, JSStringRef name, JSValueRef value);
+JSValueRef getProperty(JSContextRef ctx, JSObjectRef object, JSStringRef name);
 
 // The engine's own string conversion of any value (String(value)); a value
 // whose conversion throws yields the text of that exception's conversion or "".

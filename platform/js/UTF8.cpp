@@ -1,0 +1,37 @@
+#include "js/UTF8.h"
+
+#include <unicode/ustring.h>
+
+namespace js {
+
+namespace {
+constexpr UChar32 kReplacementCharacter = 0xFFFD;
+}
+
+std::u16string utf16FromUTF8(std::string_view utf8) {
+  std::u16string units(utf8.size(), u'\0');
+  int32_t length = 0;
+  UErrorCode status = U_ZERO_ERROR;
+  u_strFromUTF8WithSub(units.data(), static_cast<int32_t>(units.size()), &length, utf8.data(),
+                       static_cast<int32_t>(utf8.size()), kReplacementCharacter, nullptr, &status);
+  if (U_FAILURE(status) && status != U_STRING_NOT_TERMINATED_WARNING) return {};
+  units.resize(static_cast<size_t>(length));
+  return units;
+}
+
+std::string utf8FromUTF16(std::u16string_view utf16) {
+  std::string out(utf16.size() * 3, '\0');
+  int32_t length = 0;
+  UErrorCode status = U_ZERO_ERROR;
+  u_strToUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &length, utf16.data(),
+                     static_cast<int32_t>(utf16.size()), kReplacementCharacter, nullptr, &status);
+  if (U_FAILURE(status) && status != U_STRING_NOT_TERMINATED_WARNING) return {};
+  out.resize(static_cast<size_t>(length));
+  return out;
+}
+
+std::string wellFormedUTF8(std::string_view utf8) {
+  return utf8FromUTF16(utf16FromUTF8(utf8));
+}
+
+}  // namespace js
