@@ -1,0 +1,197 @@
+#include "media/VideoTrackWriter.h"
+
+#include <cmath>
+
+#include "media/AVError.h"
+
+extern "C" {
+#include <libavutil/display.h>
+#include <libavutil/opt.h>
+}
+
+namespace media {
+
+namespace {
+
+constexpr AVPixelFormat kOutputFormat = AV_PIX_FMT_YUV420P;
+
+void writeDisplayMatrix(AVStream& stream, const CGAffineTransform& t) {
+  if (CGAffineTransformIsIdentity(t)) return;
+  auto* matrix = reinterpret_cast<int32_t*>(
+      av_stream_new_side_data(&stream, AV_PKT_DATA_DISPLAYMATRIX, 9 * sizeof(int32_t)));
+  if (!matrix) throw makeAVError(AVErrorUnknown, "Out of memory while writing the display matrix.");
+  auto fixed = [](double value) { return static_cast<int32_t>(std::lround(value * 65536.0)); };
+  const int32_t values[9] = {fixed(t.a), fixed(t.b), 0, fixed(t.c), fixed(t.d), 0, fixed(t.tx), fixed(t.ty), 1 << 30};
+  std::copy(values, values + 9, matrix);
+}
+
+}  // namespace
+
+VideoTrackWriter::VideoTrackWriter(AVFormatContext& output, std::vector<AVCompositionTrackSegment> segments,
+                                   const CGAffineTransform& transform, const AVIOInterruptCB* interrupt)
+    : output_(output),
+      segments_(std::move(segments)),
+      interrupt_(interrupt),
+      packet_(av_packet_alloc()),
+      beforeStart_(av_frame_alloc()),
+      pending_(av_frame_alloc()),
+      fitted_(av_frame_alloc()) {
+  if (!packet_ || !beforeStart_ || !pending_ || !fitted_) {
+    throw makeAVError(AVErrorUnknown, "Out of memory while exporting.");
+  }
+  decoder_ = std::make_unique<SegmentDecoder>(segments_.front(), interrupt_);
+  openEncoder(*decoder_, transform);
+}
+
+void VideoTrackWriter::openEncoder(const SegmentDecoder& first, const CGAffineTransform& transform) {
+  const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
+  if (!codec) throw makeAVError(AVErrorEncoderNotFound, "The H.264 encoder (libx264) is missing.");
+  encoder_.reset(avcodec_alloc_context3(codec));
+  if (!encoder_) throw makeAVError(AVErrorUnknown, "Out of memory while exporting.");
+  const AVCodecParameters& source = *first.stream().codecpar;
+  encoder_->width = source.width & ~1;
+  encoder_->height = source.height & ~1;
+  if (encoder_->width < 2 || encoder_->height < 2) {
+    throw makeAVError(AVErrorInvalidSourceMedia, "The video is too small to encode.");
+  }
+  encoder_->pix_fmt = kOutputFormat;
+  encoder_->time_base = first.stream().time_base;
+  encoder_->framerate = first.stream().avg_frame_rate;
+  encoder_->sample_aspect_ratio = source.sample_aspect_ratio;
+  encoder_->color_primaries = source.color_primaries;
+  encoder_->color_trc = source.color_trc;
+  encoder_->colorspace = source.color_space;
+  encoder_->thread_count = 0;
+  if (output_.oformat->flags & AVFMT_GLOBALHEADER) encoder_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+  AVDictionary* options = nullptr;
+  av_dict_set(&options, "preset", "medium", 0);
+  av_dict_set(&options, "crf", "18", 0);
+  av_dict_set(&options, "profile", "high", 0);
+  const int opened = avcodec_open2(encoder_.get(), codec, &options);
+  av_dict_free(&options);
+  if (opened < 0) throwEncodeError("the H.264 encoder cannot start", opened);
+
+  stream_ = avformat_new_stream(&output_, nullptr);
+  if (!stream_) throw makeAVError(AVErrorUnknown, "Out of memory while exporting.");
+  const int copied = avcodec_parameters_from_context(stream_->codecpar, encoder_.get());
+  if (copied < 0) throwEncodeError("the video stream cannot be described", copied);
+  stream_->time_base = encoder_->time_base;
+  stream_->avg_frame_rate = encoder_->framerate;
+  writeDisplayMatrix(*stream_, transform);
+}
+
+double VideoTrackWriter::position() const {
+  if (hasPending_) return pendingPts_ * av_q2d(encoder_->time_base);
+  if (segmentIndex_ < segments_.size()) return CMTimeGetSeconds(segments_[segmentIndex_].target.start);
+  return HUGE_VAL;
+}
+
+bool VideoTrackWriter::step() {
+  if (finished_) return false;
+  if (!decoder_) {
+    if (segmentIndex_ == segments_.size()) {
+      finish();
+      return false;
+    }
+    decoder_ = std::make_unique<SegmentDecoder>(segments_[segmentIndex_], interrupt_);
+  }
+  AVFrame* frame = decoder_->nextFrame();
+  const int64_t pts = frame ? frame->best_effort_timestamp : AV_NOPTS_VALUE;
+  if (!frame || pts == AV_NOPTS_VALUE || pts >= decoder_->spanEnd()) {
+    endSegment();
+    return true;
+  }
+  if (pts < decoder_->spanStart()) {
+    av_frame_unref(beforeStart_.get());
+    av_frame_ref(beforeStart_.get(), frame);
+    return true;
+  }
+  if (!shownInSegment_ && pts > decoder_->spanStart() && beforeStart_->buf[0]) {
+    show(beforeStart_.get(), decoder_->spanStart());
+  }
+  show(frame, pts);
+  return true;
+}
+
+void VideoTrackWriter::endSegment() {
+  // A span that lies inside one frame shows that frame.
+  if (!shownInSegment_ && beforeStart_->buf[0]) show(beforeStart_.get(), decoder_->spanStart());
+  av_frame_unref(beforeStart_.get());
+  shownInSegment_ = false;
+  decoder_.reset();
+  ++segmentIndex_;
+}
+
+void VideoTrackWriter::show(AVFrame* frame, int64_t sourcePts) {
+  const AVCompositionTrackSegment& segment = segments_[segmentIndex_];
+  const int64_t outputPts =
+      av_rescale_q(sourcePts - decoder_->spanStart(), decoder_->stream().time_base, encoder_->time_base) +
+      timeInBase(segment.target.start, encoder_->time_base);
+  shownInSegment_ = true;
+  if (hasPending_) {
+    // A frame that would last no time at all is dropped.
+    if (outputPts <= pendingPts_) {
+      av_frame_unref(pending_.get());
+      hasPending_ = false;
+    } else {
+      encodePending(outputPts - pendingPts_);
+    }
+  }
+  av_frame_unref(pending_.get());
+  const int referenced = av_frame_ref(pending_.get(), frame);
+  if (referenced < 0) throwEncodeError("a frame cannot be kept", referenced);
+  pendingPts_ = outputPts;
+  hasPending_ = true;
+}
+
+void VideoTrackWriter::encodePending(int64_t duration) {
+  AVFrame* input = fitToEncoder(pending_.get());
+  input->pts = pendingPts_;
+  input->pict_type = AV_PICTURE_TYPE_NONE;
+  durations_[pendingPts_] = duration;
+  encodeAndWrite(*encoder_, input, output_, *stream_, *packet_, [this](AVPacket& packet) { restoreDuration(packet); });
+  av_frame_unref(pending_.get());
+  hasPending_ = false;
+}
+
+AVFrame* VideoTrackWriter::fitToEncoder(AVFrame* frame) {
+  if (frame->format == kOutputFormat && frame->width == encoder_->width && frame->height == encoder_->height) {
+    return frame;
+  }
+  // Converting only the encoder's width and height of the frame drops an odd
+  // last column or row.
+  scaler_.reset(sws_getCachedContext(scaler_.release(), encoder_->width, encoder_->height,
+                                     static_cast<AVPixelFormat>(frame->format), encoder_->width, encoder_->height,
+                                     kOutputFormat, SWS_BICUBIC, nullptr, nullptr, nullptr));
+  if (!scaler_) throw makeAVError(AVErrorDecodeFailed, "The video's pixel format cannot be converted.");
+  // The encoder may still hold the previous picture: always a fresh buffer.
+  av_frame_unref(fitted_.get());
+  fitted_->format = kOutputFormat;
+  fitted_->width = encoder_->width;
+  fitted_->height = encoder_->height;
+  int result = av_frame_get_buffer(fitted_.get(), 0);
+  if (result < 0) throwEncodeError("a frame cannot be converted", result);
+  result = sws_scale(scaler_.get(), frame->data, frame->linesize, 0, encoder_->height, fitted_->data,
+                     fitted_->linesize);
+  if (result < 0) throwEncodeError("a frame cannot be converted", result);
+  av_frame_copy_props(fitted_.get(), frame);
+  return fitted_.get();
+}
+
+void VideoTrackWriter::restoreDuration(AVPacket& packet) {
+  const auto found = durations_.find(packet.pts);
+  if (found == durations_.end()) return;
+  packet.duration = found->second;
+  durations_.erase(found);
+}
+
+void VideoTrackWriter::finish() {
+  if (hasPending_) {
+    const int64_t end = timeInBase(CMTimeRangeGetEnd(segments_.back().target), encoder_->time_base);
+    encodePending(end > pendingPts_ ? end - pendingPts_ : 1);
+  }
+  encodeAndWrite(*encoder_, nullptr, output_, *stream_, *packet_, [this](AVPacket& packet) { restoreDuration(packet); });
+  finished_ = true;
+}
+
+}  // namespace media
