@@ -2,7 +2,9 @@
 
 #include <filesystem>
 
+#include "foundation/MainQueue.h"
 #include "pdf/PDFDocument.h"
+#include "pdf/PdfDocumentViewProps.h"
 
 namespace pdf {
 
@@ -15,29 +17,26 @@ PdfDocumentView::ChangeFactory& installedChange() {
 
 }  // namespace
 
+runtime::ComponentDescriptorProvider PdfDocumentView::componentDescriptorProvider() {
+  return runtime::concreteComponentDescriptorProvider<runtime::ConcreteComponentDescriptor<PdfDocumentViewProps>>(
+      "PdfDocumentView");
+}
+
 void PdfDocumentView::installChange(ChangeFactory factory) {
   installedChange() = std::move(factory);
 }
 
-std::shared_ptr<PdfDocumentView> PdfDocumentView::initWithFrame(foundation::CGRect frame) {
-  // Made before the common initialisation runs, so that the PDF view can be
-  // added to a component that already has its owner.
-  std::shared_ptr<PdfDocumentView> view(new PdfDocumentView(frame));
-  view->initCommonProps();
-  return view;
-}
-
-PdfDocumentView::PdfDocumentView(foundation::CGRect frame) : ui::UIView(frame) {
+PdfDocumentView::PdfDocumentView() {
   if (installedChange()) change_ = installedChange()();
+  initCommonProps();
 }
 
 void PdfDocumentView::initCommonProps() {
   path_.clear();
-  needsLoad_ = false;
   if (change_) change_->didSetDefaults(*this);
 
-  pdfView_ = std::make_shared<PDFView>(foundation::CGRect{{0, 0}, frame().size});
-  addSubview(pdfView_);
+  pdfView_ = std::make_shared<PDFView>();
+  setContentView(pdfView_);
   bindTap();
 
   if (change_) change_->didFinishCommonInit(*this);
@@ -45,6 +44,7 @@ void PdfDocumentView::initCommonProps() {
 
 PdfDocumentView::~PdfDocumentView() {
   document_.reset();
+  setContentView(nullptr);
   pdfView_.reset();
   if (change_) change_->didRemoveObservers(*this);
   gestureRecognizers_.clear();
@@ -65,19 +65,14 @@ void PdfDocumentView::handleDoubleTap() {
   pdfView_->clearSelection();
 }
 
-void PdfDocumentView::setPath(std::string path) {
+void PdfDocumentView::updateProps(const runtime::SharedViewProps& props, const runtime::SharedViewProps& oldProps) {
+  setPath(static_cast<const PdfDocumentViewProps&>(*props).path);
+  ViewComponentView::updateProps(props, oldProps);
+}
+
+void PdfDocumentView::setPath(const std::string& path) {
   if (path == path_) return;
-  path_ = std::move(path);
-  needsLoad_ = true;
-}
-
-void PdfDocumentView::didSetProps() {
-  if (!needsLoad_) return;
-  needsLoad_ = false;
-  loadDocument();
-}
-
-void PdfDocumentView::loadDocument() {
+  path_ = path;
   document_.reset();
   if (!path_.empty()) {
     // A relative path is taken from the working folder, as a file manager would.
@@ -86,15 +81,23 @@ void PdfDocumentView::loadDocument() {
   }
   pdfView_->setDocument(document_);
   if (document_) {
-    notifyOnChangeWithMessage("loadComplete|" + std::to_string(document_->pageCount()));
+    notifyAfterUpdate("loadComplete|" + std::to_string(document_->pageCount()));
   } else if (!path_.empty()) {
-    notifyOnChangeWithMessage("error|cannot open the PDF document at " + path_);
+    notifyAfterUpdate("error|cannot open the PDF document at " + path_);
   }
 }
 
+void PdfDocumentView::notifyAfterUpdate(std::string message) {
+  // At a first mount the view layer hands over the event emitter only after
+  // the props, so the message waits for the main queue's next turn.
+  foundation::MainQueue::shared().post([weak = weak_from_this(), message = std::move(message)] {
+    if (auto self = weak.lock()) static_cast<PdfDocumentView&>(*self).notifyOnChangeWithMessage(message);
+  });
+}
+
 void PdfDocumentView::notifyOnChangeWithMessage(const std::string& message) {
-  if (!eventEmitter_) return;
-  eventEmitter_->onChange(message);
+  if (!eventEmitter()) return;
+  eventEmitter()->dispatchEvent("change", {{"message", message}});
 }
 
 }  // namespace pdf

@@ -15,7 +15,6 @@ std::vector<LegacyProp>& table() {
          const auto* path = std::get_if<std::string>(&value);
          if (!path) return false;
          view.setPath(*path);
-         view.didSetProps();
          return true;
        }},
   };

@@ -1,208 +1,234 @@
-// Text-selection reporting of the PDF view component, on real PDF documents
-// written by the tests.
+// Text-selection reporting of the PDF view component, through the real view
+// layer and engine, on PDF documents written by the tests.
 
 #include <gtest/gtest.h>
 
+#include "foundation/MainQueue.h"
 #include "foundation/NSNotificationCenter.h"
+#include "js/HostFunction.h"
+#include "js/Runtime.h"
+#include "js/Values.h"
 #include "pdf-view/TextSelectionReporting.h"
-#include "pdf/PDFPage.h"
 #include "pdf/PdfDocumentViewManager.h"
+#include "runtime/NativeViewLayer.h"
+#include "runtime/Simulations.h"
+#include "testsupport/JSEvaluation.h"
 #include "testsupport/PdfFile.h"
 #include "testsupport/TempDir.h"
 
 namespace {
 
-using foundation::CGRect;
 using pdf::PdfDocumentView;
 using quorin::TextSelectionReporting;
 
-class RecordingEmitter : public pdf::PdfDocumentViewEventEmitter {
- public:
-  void onChange(const std::string& message) const override { messages->push_back(message); }
-  std::shared_ptr<std::vector<std::string>> messages = std::make_shared<std::vector<std::string>>();
-};
+PdfDocumentView& pdfComponent(runtime::ViewComponentView& view) {
+  return dynamic_cast<PdfDocumentView&>(view);
+}
 
-// "abc" and "x|y" on the first line of a 200 x 100 page, "second line" below.
-const CGRect kAbc{{0, 75}, {40, 20}};
-const CGRect kBothLines{{0, 0}, {200, 100}};
-const CGRect kBlank{{100, 0}, {100, 30}};
+// What the tests' own simulations saw; main thread only.
+std::vector<std::string>& journal() {
+  static std::vector<std::string> entries;
+  return entries;
+}
+
+// host.simulate.inspect(tag): notes "<selectedText>/<currentPDFSelection's text>".
+const runtime::SimulationRegistration inspectRegistration(
+    "inspect", [](JSContextRef, std::span<const JSValueRef>) -> runtime::SimulatedInput {
+      return [](runtime::ViewComponentView& view) {
+        const auto* reporting = TextSelectionReporting::of(pdfComponent(view));
+        const auto& selection = reporting->currentPDFSelection();
+        journal().push_back(reporting->selectedText().value_or("none") + "/" +
+                            (selection ? selection->string() : "none"));
+      };
+    });
+
+// host.simulate.legacyProp(tag, enable): the legacy prop path for
+// enableTextSelection, which the view layer's props do not carry.
+const runtime::SimulationRegistration legacyPropRegistration(
+    "legacyProp", [](JSContextRef ctx, std::span<const JSValueRef> arguments) -> runtime::SimulatedInput {
+      const bool enable = JSValueToBoolean(ctx, arguments[0]);
+      return [enable](runtime::ViewComponentView& view) {
+        if (!pdf::PdfDocumentViewManager::setProp(pdfComponent(view), "enableTextSelection", enable)) {
+          throw std::runtime_error("enableTextSelection refused");
+        }
+      };
+    });
+
+// host.simulate.stray(tag): selection changes of PDF views that are not the
+// component's own, one of them posted by hand.
+const runtime::SimulationRegistration strayRegistration(
+    "stray", [](JSContextRef, std::span<const JSValueRef>) -> runtime::SimulatedInput {
+      return [](runtime::ViewComponentView&) {
+        auto stray = std::make_shared<pdf::PDFView>();
+        stray->setCurrentSelection(std::make_shared<pdf::PDFSelection>("stray"));
+        foundation::NSNotificationCenter::defaultCenter().postNotificationName(
+            pdf::PDFViewSelectionChangedNotification, stray);
+      };
+    });
+
+// host.simulate.keepPdfView(tag): keeps the component's PDF view beyond the
+// component's life, in `keptPdfView`.
+std::shared_ptr<pdf::PDFView> keptPdfView;
+const runtime::SimulationRegistration keepRegistration(
+    "keepPdfView", [](JSContextRef, std::span<const JSValueRef>) -> runtime::SimulatedInput {
+      return [](runtime::ViewComponentView& view) { keptPdfView = pdfComponent(view).pdfView(); };
+    });
 
 class TextSelectionReportingTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // "abc" and "x|y" on the first line of a 200 x 100 page, "second line"
+    // below: glyph boxes of the first line span y 77.5 to 88.6, of the second
+    // 37.5 to 48.6; "abc" spans x 10 to 28.
     testsupport::writeFile(dir / "doc.pdf",
                            testsupport::makeTextPdf({{200, 100, {{10, 80, 12, "abc"}, {60, 80, 12, "x|y"},
                                                                  {10, 40, 12, "second line"}}}}));
+    journal().clear();
+    foundation::MainQueue::shared().adoptCurrentThreadAsMain();
+    runtime_ = std::make_unique<js::Runtime>();
+    runtime_->post([this](JSContextRef ctx) {
+      runtime::installNativeViewLayer(*runtime_, ctx, runtime_->hostObject());
+      JSObjectRef global = JSContextGetGlobalObject(ctx);
+      js::setProperty(ctx, global, "seen", JSObjectMakeArray(ctx, 0, nullptr, nullptr));
+      js::setProperty(ctx, global, "doc", js::makeString(ctx, (dir / "doc.pdf").string()));
+    });
+    run(R"(
+      globalThis.abc = {x: 0, y: 75, width: 40, height: 20};
+      globalThis.all = {x: 0, y: 0, width: 200, height: 100};
+      globalThis.blank = {x: 100, y: 0, width: 100, height: 30};
+      globalThis.mountPdf = (name, props) => host.views.mount("PdfDocumentView",
+          Object.assign({path: doc, onChange: (e) => seen.push(name + " " + e.message)}, props));
+    )");
+  }
+  void TearDown() override {
+    foundation::MainQueue::shared().waitPumping(runtime_->shutdown());
+    keptPdfView.reset();
   }
 
-  // A mounted component showing the test document.
-  std::shared_ptr<PdfDocumentView> makeComponent(const RecordingEmitter& recorder) {
-    auto view = PdfDocumentView::initWithFrame({{0, 0}, {200, 100}});
-    view->setEventEmitter(std::make_shared<RecordingEmitter>(recorder));
-    view->setPath((dir / "doc.pdf").string());
-    view->didSetProps();
-    return view;
-  }
-
-  static void select(PdfDocumentView& view, CGRect rect) {
-    const auto& pdfView = view.pdfView();
-    pdfView->setCurrentSelection(pdfView->document()->pageAtIndex(0)->selectionForRect(rect));
-  }
+  std::string run(const std::string& script) { return testsupport::evaluatePumpingMain(*runtime_, script); }
+  // The messages so far: every message is queued for the bundle before the
+  // simulated input that caused it returns, so a script that ran one sees its
+  // messages in the next script.
+  std::string seen() { return run("JSON.stringify(seen.splice(0))"); }
 
   testsupport::TempDir dir;
-  RecordingEmitter emitter;
+  std::unique_ptr<js::Runtime> runtime_;
 };
 
-TEST_F(TextSelectionReportingTest, ReportsEachSelectionAndItsClearing) {
-  auto view = makeComponent(emitter);
-  auto* reporting = TextSelectionReporting::of(*view);
-  ASSERT_TRUE(reporting);
-
-  select(*view, kAbc);
-  EXPECT_EQ(reporting->selectedText(), "abc");
-  ASSERT_TRUE(reporting->currentPDFSelection());
-  EXPECT_NE(reporting->currentPDFSelection(), view->pdfView()->currentSelection()) << "kept as a copy";
-  EXPECT_EQ(reporting->currentPDFSelection()->string(), "abc");
-
-  select(*view, kBothLines);
-  // The same selection posted again is reported again.
-  foundation::NSNotificationCenter::defaultCenter().postNotificationName(pdf::PDFViewSelectionChangedNotification,
-                                                                        view->pdfView());
-  view->pdfView()->clearSelection();
-  EXPECT_EQ(reporting->selectedText(), std::nullopt);
-  EXPECT_EQ(reporting->currentPDFSelection(), nullptr);
-
-  EXPECT_EQ(*emitter.messages, (std::vector<std::string>{
-                                   "loadComplete|1",
-                                   "textSelected|abc",
-                                   "textSelected|abc x|y\nsecond line",
-                                   "textSelected|abc x|y\nsecond line",
-                                   "textSelectionCleared",
-                               }));
+TEST_F(TextSelectionReportingTest, ReportsEverySelectionAndItsClearing) {
+  EXPECT_EQ(run(R"(
+    globalThis.tag = mountPdf("pdf");
+    host.simulate.selectText(tag, 0, abc);
+    host.simulate.inspect(tag);
+    host.simulate.selectText(tag, 0, abc);
+    host.simulate.selectText(tag, 0, all);
+    host.simulate.inspect(tag);
+    host.simulate.clearSelection(tag);
+    host.simulate.inspect(tag);
+  )"),
+            "undefined");
+  EXPECT_EQ(seen(), R"("[\"pdf loadComplete|1\",\"pdf textSelected|abc\",\"pdf textSelected|abc\",)"
+                    R"(\"pdf textSelected|abc x|y\\nsecond line\",\"pdf textSelectionCleared\"]")");
+  EXPECT_EQ(journal(), (std::vector<std::string>{"abc/abc", "abc x|y\nsecond line/abc x|y\nsecond line", "none/none"}));
 }
 
-TEST_F(TextSelectionReportingTest, AnEmptySelectionCountsAsCleared) {
-  auto view = makeComponent(emitter);
-  auto* reporting = TextSelectionReporting::of(*view);
-  select(*view, kAbc);
-  select(*view, kBlank);
-  EXPECT_EQ(emitter.messages->back(), "textSelectionCleared");
-  EXPECT_EQ(reporting->selectedText(), std::nullopt);
-  ASSERT_TRUE(reporting->currentPDFSelection()) << "the empty selection's copy is kept";
-  EXPECT_EQ(reporting->currentPDFSelection()->string(), "");
+TEST_F(TextSelectionReportingTest, AnEmptySelectionIsReportedAsClearedAndItsCopyKept) {
+  run(R"(
+    globalThis.tag = mountPdf("pdf");
+    host.simulate.selectText(tag, 0, abc);
+    host.simulate.selectText(tag, 0, blank);
+    host.simulate.inspect(tag);
+  )");
+  EXPECT_EQ(seen(), R"("[\"pdf loadComplete|1\",\"pdf textSelected|abc\",\"pdf textSelectionCleared\"]")");
+  EXPECT_EQ(journal(), std::vector<std::string>{"none/"});
 }
 
-TEST_F(TextSelectionReportingTest, TheGateIsSetThroughTheLegacyPropTableOnly) {
-  const auto& table = pdf::PdfDocumentViewManager::propConfig();
-  auto declared = [&](const std::string& name) -> std::string {
-    for (const auto& prop : table) {
-      if (prop.name == name) return prop.type;
-    }
-    return "absent";
-  };
-  EXPECT_EQ(declared("enableTextSelection"), "BOOL");
-  EXPECT_EQ(declared("onTextSelectionChange"), "BubblingEventBlock");
-
-  auto view = makeComponent(emitter);
-  auto* reporting = TextSelectionReporting::of(*view);
-  EXPECT_TRUE(reporting->enableTextSelection());
-  select(*view, kAbc);
-
-  EXPECT_FALSE(pdf::PdfDocumentViewManager::setProp(*view, "enableTextSelection", std::string("false")));
-  EXPECT_TRUE(reporting->enableTextSelection());
-  EXPECT_TRUE(pdf::PdfDocumentViewManager::setProp(*view, "enableTextSelection", false));
-  select(*view, kBothLines);
-  view->pdfView()->clearSelection();
-  EXPECT_EQ(reporting->selectedText(), "abc") << "unchanged while the gate is closed";
-  EXPECT_EQ(reporting->currentPDFSelection()->string(), "abc");
-
-  EXPECT_TRUE(pdf::PdfDocumentViewManager::setProp(*view, "enableTextSelection", true));
-  select(*view, kBothLines);
-  EXPECT_EQ(*emitter.messages, (std::vector<std::string>{"loadComplete|1", "textSelected|abc",
-                                                         "textSelected|abc x|y\nsecond line"}));
+TEST_F(TextSelectionReportingTest, OnlyTheLegacyPropClosesTheGate) {
+  run(R"(
+    globalThis.tag = mountPdf("pdf", {enableTextSelection: false});
+    host.simulate.selectText(tag, 0, abc);
+    host.simulate.legacyProp(tag, false);
+    host.simulate.selectText(tag, 0, all);
+    host.simulate.clearSelection(tag);
+    host.simulate.inspect(tag);
+    host.simulate.legacyProp(tag, true);
+    host.simulate.selectText(tag, 0, all);
+  )");
+  EXPECT_EQ(seen(), R"("[\"pdf loadComplete|1\",\"pdf textSelected|abc\",)"
+                    R"(\"pdf textSelected|abc x|y\\nsecond line\"]")")
+      << "the view layer's props leave reporting on; the closed gate drops two changes";
+  EXPECT_EQ(journal(), std::vector<std::string>{"abc/abc"}) << "the closed gate keeps the last report's state";
 }
 
-TEST_F(TextSelectionReportingTest, TheSelectionCallbackPropIsStoredButNeverRaised) {
-  auto view = makeComponent(emitter);
-  int raised = 0;
-  ASSERT_TRUE(pdf::PdfDocumentViewManager::setProp(*view, "onTextSelectionChange",
-                                                   pdf::BubblingEventBlock([&](const foundation::Dictionary&) { ++raised; })));
-  EXPECT_TRUE(TextSelectionReporting::of(*view)->onTextSelectionChange());
-  select(*view, kAbc);
-  view->pdfView()->clearSelection();
-  EXPECT_EQ(raised, 0);
-  EXPECT_EQ(emitter.messages->size(), 3u);
-}
-
-TEST_F(TextSelectionReportingTest, AnotherPdfViewsSelectionIsNotReported) {
-  RecordingEmitter otherEmitter;
-  auto view = makeComponent(emitter);
-  auto other = makeComponent(otherEmitter);
-  auto stray = std::make_shared<pdf::PDFView>();
-
-  select(*other, kAbc);
-  stray->setCurrentSelection(std::make_shared<pdf::PDFSelection>("stray"));
-  // Even posted by hand with another view as its object.
-  foundation::NSNotificationCenter::defaultCenter().postNotificationName(pdf::PDFViewSelectionChangedNotification,
-                                                                        stray);
-  EXPECT_EQ(*emitter.messages, std::vector<std::string>{"loadComplete|1"});
-  EXPECT_EQ(TextSelectionReporting::of(*view)->selectedText(), std::nullopt);
-  EXPECT_EQ(*otherEmitter.messages, (std::vector<std::string>{"loadComplete|1", "textSelected|abc"}));
-}
-
-TEST_F(TextSelectionReportingTest, WithoutAnEventEmitterTheStateChangesAndTheMessageIsDropped) {
-  auto view = makeComponent(emitter);
-  view->setEventEmitter(nullptr);
-  select(*view, kAbc);
-  EXPECT_EQ(TextSelectionReporting::of(*view)->selectedText(), "abc");
-  EXPECT_EQ(TextSelectionReporting::of(*view)->currentPDFSelection()->string(), "abc");
-  EXPECT_EQ(*emitter.messages, std::vector<std::string>{"loadComplete|1"});
-}
-
-TEST_F(TextSelectionReportingTest, AfterTeardownTheObserverIsGone) {
-  auto view = makeComponent(emitter);
-  std::shared_ptr<pdf::PDFView> pdfView = view->pdfView();
-  select(*view, kAbc);
-  view.reset();
-  // The PDF view outlives its component here; its posts reach nobody.
-  pdfView->clearSelection();
-  pdfView->setCurrentSelection(std::make_shared<pdf::PDFSelection>("late"));
-  EXPECT_EQ(*emitter.messages, (std::vector<std::string>{"loadComplete|1", "textSelected|abc"}));
+TEST_F(TextSelectionReportingTest, SelectionsOfOtherPdfViewsAreNotReported) {
+  run(R"(
+    globalThis.first = mountPdf("first");
+    globalThis.second = mountPdf("second");
+    host.simulate.selectText(second, 0, abc);
+    host.simulate.stray(first);
+    host.simulate.inspect(first);
+    host.simulate.doubleTap(second);
+  )");
+  EXPECT_EQ(seen(), R"("[\"first loadComplete|1\",\"second loadComplete|1\",\"second textSelected|abc\",)"
+                    R"(\"second textSelectionCleared\"]")");
+  EXPECT_EQ(journal(), std::vector<std::string>{"none/none"});
 }
 
 TEST_F(TextSelectionReportingTest, ADoubleTapClearsTheSelection) {
-  auto view = makeComponent(emitter);
-  select(*view, kAbc);
-  view->handleTaps(1);
-  EXPECT_TRUE(view->pdfView()->currentSelection());
-  view->handleTaps(2);
-  EXPECT_FALSE(view->pdfView()->currentSelection());
-  view->handleTaps(2);
-  EXPECT_EQ(*emitter.messages,
-            (std::vector<std::string>{"loadComplete|1", "textSelected|abc", "textSelectionCleared"}));
+  run(R"(
+    globalThis.tag = mountPdf("pdf");
+    host.simulate.selectText(tag, 0, abc);
+    host.simulate.doubleTap(tag);
+    host.simulate.doubleTap(tag);
+  )");
+  EXPECT_EQ(seen(), R"("[\"pdf loadComplete|1\",\"pdf textSelected|abc\",\"pdf textSelectionCleared\"]")")
+      << "a second double tap has no selection to clear";
 }
 
-TEST_F(TextSelectionReportingTest, AMissingOrMalformedDocumentIsReportedAndTheComponentKeepsWorking) {
-  testsupport::writeFile(dir / "bad.pdf", "%PDF-1.4\nnot really\n");
-  auto view = makeComponent(emitter);
-  select(*view, kAbc);
-  view->setPath((dir / "missing.pdf").string());
-  view->didSetProps();
-  view->setPath((dir / "bad.pdf").string());
-  view->didSetProps();
-  EXPECT_FALSE(view->pdfView()->document());
-  view->setPath((dir / "doc.pdf").string());
-  view->didSetProps();
-  select(*view, kAbc);
-  EXPECT_EQ(*emitter.messages, (std::vector<std::string>{
-                                   "loadComplete|1",
-                                   "textSelected|abc",
-                                   "textSelectionCleared",
-                                   "error|cannot open the PDF document at " + (dir / "missing.pdf").string(),
-                                   "error|cannot open the PDF document at " + (dir / "bad.pdf").string(),
-                                   "loadComplete|1",
-                                   "textSelected|abc",
-                               }));
+TEST_F(TextSelectionReportingTest, AfterUnmountingNothingIsReported) {
+  run(R"(
+    globalThis.tag = mountPdf("pdf");
+    host.simulate.keepPdfView(tag);
+    host.simulate.selectText(tag, 0, abc);
+  )");
+  EXPECT_EQ(seen(), R"("[\"pdf loadComplete|1\",\"pdf textSelected|abc\"]")");
+  run("host.views.unmount(tag)");
+  ASSERT_TRUE(keptPdfView);
+  // The component is gone; its PDF view, kept alive here, goes on posting.
+  keptPdfView->clearSelection();
+  keptPdfView->setCurrentSelection(std::make_shared<pdf::PDFSelection>("late"));
+  EXPECT_EQ(seen(), "\"[]\"");
+}
+
+TEST(TextSelectionReporting, WithoutAnEventEmitterTheStateStillChanges) {
+  foundation::MainQueue::shared().adoptCurrentThreadAsMain();
+  PdfDocumentView view;  // never mounted: no event emitter
+  auto* reporting = TextSelectionReporting::of(view);
+  ASSERT_TRUE(reporting);
+  EXPECT_TRUE(reporting->enableTextSelection());
+  int raised = 0;
+  ASSERT_TRUE(pdf::PdfDocumentViewManager::setProp(
+      view, "onTextSelectionChange", pdf::BubblingEventBlock([&](const foundation::Dictionary&) { ++raised; })));
+  EXPECT_TRUE(reporting->onTextSelectionChange());
+
+  view.pdfView()->setCurrentSelection(std::make_shared<pdf::PDFSelection>("abc"));
+  EXPECT_EQ(reporting->selectedText(), "abc");
+  EXPECT_EQ(reporting->currentPDFSelection()->string(), "abc");
+  EXPECT_NE(reporting->currentPDFSelection(), view.pdfView()->currentSelection()) << "kept as a copy";
+  EXPECT_EQ(raised, 0) << "onTextSelectionChange is stored, never raised";
+}
+
+TEST(TextSelectionReporting, DeclaresItsPropsInTheLegacyTableOnly) {
+  std::map<std::string, std::string> declared;
+  for (const auto& prop : pdf::PdfDocumentViewManager::propConfig()) declared[prop.name] = prop.type;
+  EXPECT_EQ(declared["enableTextSelection"], "BOOL");
+  EXPECT_EQ(declared["onTextSelectionChange"], "BubblingEventBlock");
+
+  foundation::MainQueue::shared().adoptCurrentThreadAsMain();
+  PdfDocumentView view;
+  EXPECT_FALSE(pdf::PdfDocumentViewManager::setProp(view, "enableTextSelection", std::string("false")));
+  EXPECT_TRUE(TextSelectionReporting::of(view)->enableTextSelection());
+  EXPECT_FALSE(pdf::PdfDocumentViewManager::setProp(view, "onTextSelectionChange", true));
 }
 
 }  // namespace

@@ -1,0 +1,87 @@
+// The built quorin-host: a bundle mounts the PDF view component, a person's
+// selection is simulated, and the bundle's onChange handler receives the
+// document's text.
+
+#include <gtest/gtest.h>
+
+#include "testsupport/PdfFile.h"
+#include "testsupport/Process.h"
+#include "testsupport/TempDir.h"
+
+namespace {
+
+class PdfViewEndToEnd : public ::testing::Test {
+ protected:
+  testsupport::ProcessResult runBundle(const std::string& bundle) {
+    testsupport::writeFile(package / "main.jsbundle", "const dir = " + quoted(package.path().string()) + ";\n" + bundle);
+    return testsupport::runProcess({testsupport::hostExecutable(), "--package", package.path().string()});
+  }
+  static std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+
+  testsupport::TempDir package;
+};
+
+TEST_F(PdfViewEndToEnd, TheBundleReceivesTheSelectedTextAndTheClearing) {
+  testsupport::writeFile(package / "letter.pdf",
+                         testsupport::makeTextPdf({{300, 200, {{20, 150, 14, "Dear Quorin,"}, {20, 120, 12, "see you | soon"}}}}));
+  const auto result = runBundle(R"(
+    host.registerApp("main", () => {
+      const tag = host.views.mount("PdfDocumentView", {path: dir + "/letter.pdf", onChange: (event) => {
+        console.log(JSON.stringify(event.message));
+        if (event.message.startsWith("loadComplete|")) {
+          host.simulate.selectText(tag, 0, {x: 0, y: 100, width: 300, height: 100});
+          host.simulate.selectText(tag, 0, {x: 0, y: 110, width: 64, height: 20});
+          host.simulate.clearSelection(tag);
+        } else if (event.message === "textSelectionCleared") {
+          host.exit(0);
+        }
+      }});
+    });
+  )");
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out,
+            "\"loadComplete|1\"\n"
+            "\"textSelected|Dear Quorin,\\nsee you | soon\"\n"
+            "\"textSelected|see you\"\n"
+            "\"textSelectionCleared\"\n");
+}
+
+TEST_F(PdfViewEndToEnd, ABadDocumentIsReportedAndTheHostKeepsRunning) {
+  testsupport::writeFile(package / "broken.pdf", "%PDF-1.7\n%%EOF\n");
+  testsupport::writeFile(package / "good.pdf", testsupport::makeTextPdf({{200, 100, {{10, 50, 12, "still here"}}}}));
+  const auto result = runBundle(R"(
+    const messages = [];
+    function show(name, onMessage) {
+      const tag = host.views.mount("PdfDocumentView", {path: dir + "/" + name, onChange: (event) => {
+        messages.push(name + ": " + event.message.split(dir).join("DIR"));
+        onMessage(tag, event.message);
+      }});
+    }
+    host.registerApp("main", () => {
+      show("missing.pdf", () => show("broken.pdf", () => show("good.pdf", (tag, message) => {
+        if (message.startsWith("loadComplete|")) {
+          try {
+            host.simulate.selectText(tag, 3, {x: 0, y: 0, width: 10, height: 10});
+          } catch (e) {
+            messages.push(e.message);
+          }
+          host.simulate.selectText(tag, 0, {x: 0, y: 0, width: 200, height: 100});
+          host.simulate.doubleTap(tag);
+        } else if (message === "textSelectionCleared") {
+          console.log(messages.join("\n"));
+          host.exit(0);
+        }
+      })));
+    });
+  )");
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out,
+            "missing.pdf: error|cannot open the PDF document at DIR/missing.pdf\n"
+            "broken.pdf: error|cannot open the PDF document at DIR/broken.pdf\n"
+            "good.pdf: loadComplete|1\n"
+            "host.simulate.selectText: the document has 1 page(s), no page 3\n"
+            "good.pdf: textSelected|still here\n"
+            "good.pdf: textSelectionCleared\n");
+}
+
+}  // namespace
