@@ -29,11 +29,18 @@ void expectNoArguments(std::span<const JSValueRef> arguments, const std::string&
   if (!arguments.empty()) throw js::Exception(call + " takes no arguments after the tag", js::ErrorKind::TypeError);
 }
 
+// A bad argument as the bundle wrote it: texts quoted, other values as
+// JavaScript prints them.
+std::string describe(JSContextRef ctx, JSValueRef value) {
+  if (JSValueIsString(ctx, value)) return js::toJSON(ctx, value).value_or("");
+  return js::toString(ctx, value);
+}
+
 double number(JSContextRef ctx, JSValueRef value, const std::string& what) {
   const double n = JSValueIsNumber(ctx, value) ? JSValueToNumber(ctx, value, nullptr) : NAN;
   if (!std::isfinite(n)) {
     throw js::Exception("host.simulate.selectText(tag, page, region): " + what + " must be a finite number, got " +
-                            js::toString(ctx, value),
+                            describe(ctx, value),
                         js::ErrorKind::TypeError);
   }
   return n;
@@ -46,7 +53,7 @@ runtime::SimulatedInput selectText(JSContextRef ctx, std::span<const JSValueRef>
   }
   const double page = number(ctx, arguments[0], "the page");
   if (page < 0 || page != std::floor(page)) {
-    throw js::Exception(call + ": the page must be a whole number, 0 or more, got " + js::toString(ctx, arguments[0]),
+    throw js::Exception(call + ": the page must be a whole number, 0 or more, got " + describe(ctx, arguments[0]),
                         js::ErrorKind::RangeError);
   }
   JSObjectRef region = JSValueToObject(ctx, arguments[1], nullptr);

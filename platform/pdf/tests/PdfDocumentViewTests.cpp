@@ -67,7 +67,7 @@ TEST_F(PdfDocumentViewTest, RefusesBadPropsAndBadSimulatedInput) {
        "throws: TypeError: host.simulate.selectText(tag, page, region) needs a page index and a region {x, y, width, "
        "height}"},
       {R"(host.simulate.selectText(tag, "0", {x: 0, y: 0, width: 1, height: 1}))",
-       "throws: TypeError: host.simulate.selectText(tag, page, region): the page must be a finite number, got 0"},
+       "throws: TypeError: host.simulate.selectText(tag, page, region): the page must be a finite number, got \"0\""},
       {R"(host.simulate.selectText(tag, 1.5, {x: 0, y: 0, width: 1, height: 1}))",
        "throws: RangeError: host.simulate.selectText(tag, page, region): the page must be a whole number, 0 or "
        "more, got 1.5"},
