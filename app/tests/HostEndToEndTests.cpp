@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "testsupport/Process.h"
 #include "testsupport/TempDir.h"
 
@@ -38,6 +40,32 @@ TEST_F(HostEndToEnd, RunsTheMainAppAndExitsWithItsCode) {
   EXPECT_EQ(result.exitCode, 3) << result.err;
   EXPECT_EQ(result.out, "loaded\nmain started with no options {\"n\":1}\n");
   EXPECT_EQ(result.err, "");
+}
+
+TEST_F(HostEndToEnd, TheBundleReachesTheVideoEditorAmongTheNativeModules) {
+  testsupport::TempDir cache;
+  const std::string jobId = "0f8fad5b-d9cb-469f-a165-70867728950e";
+  testsupport::writeFile(cache / "quorin" / "quorin-video-edits-v1" / jobId / "edited.mp4", "output");
+  testsupport::writeFile(package / "main.jsbundle", R"(
+    host.registerApp("main", () => {
+      const names = Object.keys(host.nativeModules);
+      const editor = host.nativeModules.QuorinVideoEditor;
+      console.log(names.length, names[names.length - 1], Object.keys(editor).sort().join(","));
+      editor.cancel("0f8fad5b-d9cb-469f-a165-70867728950e");
+      editor.release("0f8fad5b-d9cb-469f-a165-70867728950e");
+      try { editor.release(7); } catch (e) { console.log(e.name + ": " + e.message); }
+      host.exit(0);
+    });
+  )");
+  testsupport::ProcessOptions options;
+  options.environment["XDG_CACHE_HOME"] = cache.path().string();
+  const auto result =
+      testsupport::runProcess({testsupport::hostExecutable(), "--package", package.path().string()}, options);
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out,
+            "59 QuorinVideoEditor cancel,release\n"
+            "TypeError: QuorinVideoEditor.release: argument 1 must be a string, got number\n");
+  EXPECT_FALSE(std::filesystem::exists(cache / "quorin" / "quorin-video-edits-v1" / jobId));
 }
 
 TEST_F(HostEndToEnd, DeliversLaunchURLAndEventsInOrder) {

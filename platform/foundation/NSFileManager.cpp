@@ -41,15 +41,20 @@ mode_t folderMode(const NSFileAttributes& attributes) {
   return attributes.NSFileProtectionKey ? 0700 : 0755;
 }
 
-// Makes one folder with exactly `mode` (whatever the umask says).
-void makeFolder(const std::string& path, mode_t mode) {
-  if (mkdir(path.c_str(), mode) != 0) throw posixError(errno, "create the folder", path);
-  if (chmod(path.c_str(), mode) != 0) throw posixError(errno, "protect the folder", path);
-}
-
 bool isFolder(const std::string& path) {
   struct stat info {};
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Makes one folder with exactly `mode` (whatever the umask says). A parent
+// folder that another thread or process made meanwhile is no failure.
+void makeFolder(const std::string& path, mode_t mode, bool existingFolderIsFine) {
+  if (mkdir(path.c_str(), mode) != 0) {
+    const int error = errno;
+    if (error == EEXIST && existingFolderIsFine && isFolder(path)) return;
+    throw posixError(error, "create the folder", path);
+  }
+  if (chmod(path.c_str(), mode) != 0) throw posixError(errno, "protect the folder", path);
 }
 
 }  // namespace
@@ -61,9 +66,12 @@ NSFileManager& NSFileManager::defaultManager() {
 
 URL NSFileManager::URLForDirectory(NSSearchPathDirectory, bool create) {
   const auto caches = cachesDirectory();
-  if (create && !isFolder(caches.string())) {
-    createDirectoryAtURL(URL::fileURLWithPath(caches.string()), true,
-                         {.NSFileProtectionKey = NSFileProtectionType::NSFileProtectionComplete});
+  if (create) {
+    std::filesystem::path partial;
+    for (const auto& part : caches) {
+      partial /= part;
+      if (!isFolder(partial.string())) makeFolder(partial.string(), 0700, true);
+    }
   }
   return URL::fileURLWithPath(caches.string());
 }
@@ -76,10 +84,10 @@ void NSFileManager::createDirectoryAtURL(const URL& url, bool withIntermediateDi
     std::filesystem::path partial;
     for (const auto& part : path.parent_path()) {
       partial /= part;
-      if (!isFolder(partial.string())) makeFolder(partial.string(), mode);
+      if (!isFolder(partial.string())) makeFolder(partial.string(), mode, true);
     }
   }
-  makeFolder(path.string(), mode);
+  makeFolder(path.string(), mode, false);
 }
 
 bool NSFileManager::fileExistsAtPath(const std::string& path) {

@@ -1,0 +1,98 @@
+#pragma once
+
+// The video editor's job registry: which jobs run, which carry a cancel mark,
+// which exporter each exporting job has, and whether the editor is closed.
+//
+// Contract:
+// - One job goes: `reserveJob` (admits it and makes its folder); any number of
+//   `throwIfStopped` and at most one `registerExporter`; then exactly one
+//   `finishJob` on every path after a successful `reserveJob`. `stopJob` and
+//   `close` may come at any time from any thread.
+// - At most `maxActiveJobs` jobs run at once. A cancel of a job that is not
+//   running leaves a mark only while fewer than `maxCancelledIds` marks are
+//   held; a cancel of a running job always does. A mark makes the running
+//   job fail at its next stop test, or makes the next `reserveJob` of that id
+//   fail and consumes it.
+// - A refused `reserveJob` changes nothing but the consumed mark; it never
+//   touches a folder. `finishJob` deletes the folder unless the output is
+//   kept, which needs `keepOutput`, no mark and an open registry.
+// - After `close` every `reserveJob` is refused, every stop test and
+//   `registerExporter` fails with the cancellation failure, and the running
+//   exporters are asked to cancel; `stopJob` still works.
+// Threads: any. One lock guards the registry; it is held across the folder
+// creation of `reserveJob` and the folder deletions of `finishJob` and
+// `stopJob`, and never while an exporter is told to cancel or while the
+// caller reads, writes or hashes. No operation calls another under the lock.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+
+#include "foundation/URL.h"
+
+namespace quorin {
+
+class JobRegistry {
+ public:
+  static constexpr std::size_t maxActiveJobs = 2;
+  static constexpr std::size_t maxCancelledIds = 128;
+  // The byte limit of a source copy, of an inspected file and of an export (200 MiB).
+  static constexpr std::int64_t maxBytes = 209'715'200;
+
+  // Admits the job and makes its folder (owner-only, with any missing
+  // parent). Throws EditError invalidOperation for an invalid id, a closed
+  // registry, a pending cancel mark, two running jobs, the id running, or
+  // anything already at the folder's path; the file system's error when the
+  // folder cannot be made.
+  foundation::URL reserveJob(const std::string& jobId);
+
+  // The stop test: throws appframework::CancellationError when the registry
+  // is closed or the job carries a cancel mark. The mark stays.
+  void throwIfStopped(const std::string& jobId) const;
+
+  // Records the job's export session (replacing an earlier one), so that a
+  // cancel reaches it; throws the cancellation failure instead when the job
+  // is stopped, and the session must then not be started. The registry
+  // holds the session strongly until `finishJob`.
+  template <class Session>
+  void registerExporter(std::shared_ptr<Session> session, const std::string& jobId) {
+    Session* raw = session.get();
+    registerExporter(Exporter{std::move(session), [raw] { raw->cancelExport(); }}, jobId);
+  }
+
+  // Ends the job: drops its mark, its running entry and its exporter, and
+  // deletes its folder (ignoring errors) unless the output is kept. Answers
+  // whether it was kept; a job whose output was meant to be kept but was
+  // stopped at the last moment answers false, its folder gone.
+  bool finishJob(const std::string& jobId, const foundation::URL& folder, bool keepOutput);
+
+  // The body of `cancel` (release false) and `release` (release true). A
+  // release of a job that is not running drops its mark and deletes its
+  // folder; otherwise the job gets a cancel mark (within the limits) and its
+  // exporter, if any, is told to cancel. An invalid id does nothing.
+  void stopJob(const std::string& jobId, bool release);
+
+  // The destroy hook: closes the registry for good and cancels every
+  // running exporter. Deletes and marks nothing.
+  void close();
+
+ private:
+  struct Exporter {
+    std::shared_ptr<void> session;
+    std::function<void()> cancelExport;
+  };
+  void registerExporter(Exporter exporter, const std::string& jobId);
+
+  mutable std::mutex lock_;
+  std::set<std::string> active_;
+  std::set<std::string> cancelled_;
+  std::map<std::string, Exporter> exporters_;
+  bool closed_ = false;
+};
+
+}  // namespace quorin

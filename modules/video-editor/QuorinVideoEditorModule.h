@@ -1,0 +1,31 @@
+#pragma once
+
+// The video editor's native module, "QuorinVideoEditor" in
+// host.nativeModules: `cancel(jobId)` and `release(jobId)` stop a running job
+// or delete what a finished one left; the destroy hook closes the editor.
+//
+// Contract: one instance per runtime, made by the module registry with the
+// app context. It owns its job registry; `cancel`, `release` and the destroy
+// hook never fail and report nothing (an invalid job id does nothing).
+// Threads: the synchronous functions and the destroy hook run on the
+// JavaScript thread; asynchronous bodies run on the shared executor; the
+// registry takes care of its own locking.
+
+#include "appframework/Module.h"
+#include "video-editor/JobRegistry.h"
+
+namespace quorin {
+
+class QuorinVideoEditorModule : public appframework::Module {
+ public:
+  explicit QuorinVideoEditorModule(std::shared_ptr<const appframework::AppContext> appContext);
+
+  appframework::ModuleDefinition definition() override;
+
+  JobRegistry& registry() { return registry_; }
+
+ private:
+  JobRegistry registry_;
+};
+
+}  // namespace quorin

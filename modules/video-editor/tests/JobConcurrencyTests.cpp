@@ -1,0 +1,149 @@
+// The registry and staging under real threads: admission races, a cancel and
+// the destroy hook arriving while a source is being copied, and registry
+// operations going ahead while a copy is in progress.
+
+#include <atomic>
+#include <barrier>
+#include <filesystem>
+#include <thread>
+
+#include "appframework/Task.h"
+#include "video-editor/EditError.h"
+#include "video-editor/QuorinVideoEditorModule.h"
+#include "video-editor/StageSource.h"
+#include "video-editor/tests/VideoEditorFixture.h"
+
+namespace quorin::testing {
+namespace {
+
+class JobConcurrencyTest : public VideoEditorFixture {
+ protected:
+  // A job body's staging on its own thread: what failed (or "ok") and how
+  // many bytes the copy held when it ended.
+  struct StagingJob {
+    std::atomic<bool> done{false};
+    std::string outcome;
+    std::uintmax_t copied = 0;
+    std::thread thread;
+  };
+
+  void startStaging(StagingJob& job, JobRegistry& registry, const std::string& jobId,
+                    const std::filesystem::path& source) {
+    const auto folder = registry.reserveJob(jobId);
+    job.thread = std::thread([&job, &registry, jobId, folder, uri = fileURL(source), this] {
+      try {
+        stageSource(registry, jobId, uri, folder);
+        job.outcome = "ok";
+      } catch (const appframework::CancellationError&) {
+        job.outcome = "cancelled";
+      } catch (const std::exception& error) {
+        job.outcome = error.what();
+      }
+      job.copied = std::filesystem::file_size(jobFolder(jobId) / "source.mp4");
+      registry.finishJob(jobId, folder, false);
+      job.done = true;
+    });
+  }
+
+  // Waits until the job's copy holds its first bytes.
+  void waitForFirstChunk(const std::string& jobId) {
+    const auto copy = jobFolder(jobId) / "source.mp4";
+    std::error_code error;
+    while (std::filesystem::file_size(copy, error) == 0 || error) std::this_thread::yield();
+  }
+
+  static constexpr std::int64_t kSourceSize = 48 * 1024 * 1024;
+};
+
+TEST_F(JobConcurrencyTest, OfThreeSimultaneousStartsTwoAreAdmitted) {
+  JobRegistry registry;
+  const std::string ids[] = {kJobA, kJobB, kJobC};
+  for (int round = 0; round < 20; ++round) {
+    std::barrier start(3);
+    std::atomic<int> admitted{0};
+    std::atomic<int> refused{0};
+    std::vector<std::thread> threads;
+    for (const auto& id : ids) {
+      threads.emplace_back([&, id] {
+        start.arrive_and_wait();
+        try {
+          registry.reserveJob(id);
+          ++admitted;
+        } catch (const EditError& error) {
+          EXPECT_EQ(error.errorCase(), EditError::invalidOperation);
+          ++refused;
+        }
+      });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(admitted, 2);
+    EXPECT_EQ(refused, 1);
+    int folders = 0;
+    for (const auto& id : ids) {
+      if (std::filesystem::exists(jobFolder(id))) {
+        ++folders;
+        registry.finishJob(id, foundation::URL::fileURLWithPath(jobFolder(id).string()), false);
+      }
+    }
+    EXPECT_EQ(folders, 2);
+  }
+}
+
+TEST_F(JobConcurrencyTest, TwoJobsStageAtOnceWhileAThirdIsRefused) {
+  JobRegistry registry;
+  const auto source = makeSource("clip.mp4", 8 * 1024 * 1024);
+  StagingJob first;
+  StagingJob second;
+  startStaging(first, registry, kJobA, source);
+  startStaging(second, registry, kJobB, source);
+  EXPECT_THROW(registry.reserveJob(kJobC), EditError);
+  first.thread.join();
+  second.thread.join();
+  EXPECT_EQ(first.outcome, "ok");
+  EXPECT_EQ(second.outcome, "ok");
+  EXPECT_EQ(first.copied, 8u * 1024 * 1024);
+  EXPECT_FALSE(anyJobFolder());
+}
+
+TEST_F(JobConcurrencyTest, ACancelDuringTheCopyStopsItAtTheNextChunkWhileTheRegistryStaysFree) {
+  JobRegistry registry;
+  const auto source = makeSource("clip.mp4", kSourceSize);
+  StagingJob job;
+  startStaging(job, registry, kJobA, source);
+  waitForFirstChunk(kJobA);
+
+  // While the copy runs, other jobs start and end and other ids are marked.
+  registry.finishJob(kJobB, registry.reserveJob(kJobB), false);
+  registry.stopJob(kJobC, false);
+  registry.stopJob(kJobC, true);
+  EXPECT_FALSE(job.done);
+
+  registry.stopJob(kJobA, false);
+  job.thread.join();
+  EXPECT_EQ(job.outcome, "cancelled");
+  EXPECT_LT(job.copied, static_cast<std::uintmax_t>(kSourceSize));
+  EXPECT_EQ(job.copied % copyChunkSize, 0u);
+  EXPECT_FALSE(std::filesystem::exists(jobFolder(kJobA)));
+  // The job's own finish dropped its mark.
+  registry.finishJob(kJobA, registry.reserveJob(kJobA), false);
+}
+
+TEST_F(JobConcurrencyTest, TheDestroyHookDuringTheCopyFailsTheJobAndClosesTheEditor) {
+  QuorinVideoEditorModule module(nullptr);
+  const auto definition = module.definition();
+  const auto source = makeSource("clip.mp4", kSourceSize);
+  StagingJob job;
+  startStaging(job, module.registry(), kJobA, source);
+  waitForFirstChunk(kJobA);
+
+  std::thread destroyer(definition.onDestroy);
+  destroyer.join();
+  job.thread.join();
+  EXPECT_EQ(job.outcome, "cancelled");
+  EXPECT_LT(job.copied, static_cast<std::uintmax_t>(kSourceSize));
+  EXPECT_FALSE(anyJobFolder());
+  EXPECT_THROW(module.registry().reserveJob(kJobB), EditError);
+}
+
+}  // namespace
+}  // namespace quorin::testing
