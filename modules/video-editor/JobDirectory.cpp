@@ -1,23 +1,11 @@
 #include "video-editor/JobDirectory.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "crypto/UUID.h"
 #include "foundation/NSFileManager.h"
 #include "video-editor/EditError.h"
+#include "video-editor/Lowercased.h"
 
 namespace quorin {
-
-namespace {
-
-std::string lowercased(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
-
-}  // namespace
 
 bool isValidJobId(const std::string& jobId) {
   const auto uuid = crypto::UUID::UUIDWithString(jobId);

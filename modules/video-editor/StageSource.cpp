@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstring>
 
 #include "common/HexDigest.h"
@@ -11,18 +10,13 @@
 #include "foundation/NSFileManager.h"
 #include "foundation/URLResourceValues.h"
 #include "video-editor/EditError.h"
+#include "video-editor/Lowercased.h"
 
 namespace quorin {
 
 namespace {
 
 const std::array<std::string, 3> kAcceptedExtensions = {"mp4", "m4v", "mov"};
-
-std::string lowercased(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
 
 // The source as a local file URL, or invalidSource.
 foundation::URL localFileURL(const std::string& sourceUri) {

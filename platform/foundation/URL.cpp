@@ -78,8 +78,11 @@ std::optional<std::string> URL::path() const {
   const auto parts = components(text_);
   if (!parts.parsed || !parts.absolutePath) return std::nullopt;
   std::string path;
-  for (const auto& segment : parts.segments) path += "/" + segment;
-  if (path.empty()) path = "/";
+  for (const auto& segment : parts.segments) {
+    path.push_back('/');
+    path += segment;
+  }
+  if (path.empty()) path.push_back('/');
   if (path.find('\0') != std::string::npos) return std::nullopt;
   return path;
 }

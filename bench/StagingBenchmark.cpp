@@ -1,0 +1,138 @@
+// Staging a video source (copying it into a job folder while hashing it)
+// against `openssl dgst -sha256` of the same file, side by side in one run:
+// the single pass should cost little more than the hash alone, and its
+// memory should not grow with the file.
+//
+// Usage: quorin_staging_bench [FOLDER]  (default: a new folder under /tmp)
+// Prints the median of several rounds of each, their ratio, and the growth of
+// the peak resident memory while staging a 20 MiB and a 200 MiB file.
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "video-editor/JobRegistry.h"
+#include "video-editor/StageSource.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kRounds = 7;
+const char* kJobId = "0f8fad5b-d9cb-469f-a165-70867728950e";
+
+// A source of `size` bytes of pseudo-random data behind a file-type box.
+void makeSource(const std::filesystem::path& path, std::int64_t size) {
+  std::ofstream out(path, std::ios::binary);
+  std::mt19937_64 random(42);
+  std::vector<std::uint64_t> block(1 << 17);
+  const std::string box("\0\0\0\x18" "ftypisom\0\0\x02\0isomiso2", 24);
+  for (std::int64_t written = 0; written < size;) {
+    for (auto& word : block) word = random();
+    auto* bytes = reinterpret_cast<char*>(block.data());
+    if (written == 0) std::copy(box.begin(), box.end(), bytes);
+    const auto count = std::min<std::int64_t>(size - written, static_cast<std::int64_t>(block.size() * 8));
+    out.write(bytes, count);
+    written += count;
+  }
+}
+
+// Reads the file once so that every round starts from the page cache.
+void warm(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<char> buffer(1 << 20);
+  while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()))) {
+  }
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+double opensslSeconds(const std::filesystem::path& file) {
+  const auto start = Clock::now();
+  const pid_t child = fork();
+  if (child == 0) {
+    std::freopen("/dev/null", "w", stdout);
+    execlp("openssl", "openssl", "dgst", "-sha256", file.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "openssl dgst failed\n");
+    std::exit(1);
+  }
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double stagingSeconds(quorin::JobRegistry& registry, const std::filesystem::path& file) {
+  const auto uri = foundation::URL::fileURLWithPath(file.string()).absoluteString();
+  const auto start = Clock::now();
+  const auto folder = registry.reserveJob(kJobId);
+  quorin::stageSource(registry, kJobId, uri, folder);
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  registry.finishJob(kJobId, folder, false);
+  return seconds;
+}
+
+long peakKilobytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::filesystem::path folder =
+      argc > 1 ? std::filesystem::path(argv[1])
+               : std::filesystem::temp_directory_path() / ("quorin-staging-bench-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  setenv("XDG_CACHE_HOME", (folder / "cache").c_str(), 1);
+  quorin::JobRegistry registry;
+
+  const auto small = folder / "small.mp4";
+  const auto large = folder / "large.mp4";
+  makeSource(small, 20 * 1024 * 1024);
+  makeSource(large, quorin::JobRegistry::maxBytes);
+  warm(small);
+  warm(large);
+
+  const long before = peakKilobytes();
+  stagingSeconds(registry, small);
+  const long afterSmall = peakKilobytes();
+  stagingSeconds(registry, large);
+  const long afterLarge = peakKilobytes();
+
+  std::vector<double> staging;
+  std::vector<double> openssl;
+  for (int round = 0; round < kRounds; ++round) {
+    openssl.push_back(opensslSeconds(large));
+    staging.push_back(stagingSeconds(registry, large));
+  }
+  const double stagingMedian = median(staging);
+  const double opensslMedian = median(openssl);
+  const double mib = static_cast<double>(quorin::JobRegistry::maxBytes) / (1024 * 1024);
+
+  std::printf("source: %.0f MiB, median of %d rounds\n", mib, kRounds);
+  std::printf("staging (copy + SHA-256): %7.1f ms  %6.0f MiB/s\n", stagingMedian * 1000, mib / stagingMedian);
+  std::printf("openssl dgst -sha256:     %7.1f ms  %6.0f MiB/s\n", opensslMedian * 1000, mib / opensslMedian);
+  std::printf("ratio staging / openssl:  %7.3f (target at most 1.15)\n", stagingMedian / opensslMedian);
+  std::printf("peak memory growth: staging 20 MiB %ld KiB, then 200 MiB %ld KiB more (peak %ld KiB)\n",
+              afterSmall - before, afterLarge - afterSmall, afterLarge);
+
+  std::filesystem::remove_all(folder);
+  return 0;
+}
