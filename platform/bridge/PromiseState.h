@@ -49,7 +49,8 @@ class PromiseState {
     std::vector<ResultListener> listeners;
     {
       std::lock_guard lock(mutex_);
-      settle(Snapshot(std::in_place_type<Value>, std::move(value)));
+      requirePending();
+      state_.template emplace<Value>(std::move(value));
       listeners.swap(resultListeners_);
       failureListeners_.clear();
     }
@@ -61,7 +62,8 @@ class PromiseState {
     std::vector<FailureListener> listeners;
     {
       std::lock_guard lock(mutex_);
-      settle(Snapshot(Rejected{failure}));
+      requirePending();
+      state_.template emplace<Rejected>(failure);
       listeners.swap(failureListeners_);
       resultListeners_.clear();
     }
@@ -105,9 +107,8 @@ class PromiseState {
   }
 
  private:
-  void settle(Snapshot outcome) {
+  void requirePending() const {
     if (!std::holds_alternative<Pending>(state_)) throw std::logic_error("a promise was settled twice");
-    state_ = std::move(outcome);
   }
 
   mutable std::mutex mutex_;

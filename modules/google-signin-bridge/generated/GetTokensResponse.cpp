@@ -1,0 +1,7 @@
+#include "google-signin-bridge/generated/GetTokensResponse.h"
+
+#include "bridge/RecordWriter.h"
+
+JSValueRef bridge::Convert<quorin::GetTokensResponse>::toJS(JSContextRef ctx, const quorin::GetTokensResponse& response) {
+  return RecordWriter(ctx).field("idToken", response.idToken).field("accessToken", response.accessToken).object();
+}

@@ -1,0 +1,9 @@
+#include "google-signin-bridge/generated/HybridGoogleSigninBridgeSpec_protocol.h"
+
+namespace quorin {
+
+std::string HybridGoogleSigninBridgeSpec_protocol::toString() const {
+  return "[BridgeObject GoogleSigninBridge]";
+}
+
+}  // namespace quorin

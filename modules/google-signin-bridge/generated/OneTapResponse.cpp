@@ -1,0 +1,7 @@
+#include "google-signin-bridge/generated/OneTapResponse.h"
+
+#include "bridge/RecordWriter.h"
+
+JSValueRef bridge::Convert<quorin::OneTapResponse>::toJS(JSContextRef ctx, const quorin::OneTapResponse& response) {
+  return RecordWriter(ctx).field("type", response.type).field("data", response.data).object();
+}

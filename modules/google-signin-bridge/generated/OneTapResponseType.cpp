@@ -1,0 +1,14 @@
+#include "google-signin-bridge/generated/OneTapResponseType.h"
+
+#include <stdexcept>
+#include <string>
+
+JSValueRef bridge::Convert<quorin::OneTapResponseType>::toJS(JSContextRef ctx, quorin::OneTapResponseType type) {
+  switch (type) {
+    case quorin::OneTapResponseType::success: return js::makeString(ctx, "success");
+    case quorin::OneTapResponseType::noSavedCredentialFound: return js::makeString(ctx, "noSavedCredentialFound");
+    case quorin::OneTapResponseType::cancelled: return js::makeString(ctx, "cancelled");
+  }
+  throw std::invalid_argument("Cannot convert OneTapResponseType to JS - invalid value: " +
+                              std::to_string(static_cast<int32_t>(type)) + "!");
+}

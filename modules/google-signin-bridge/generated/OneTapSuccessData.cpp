@@ -1,0 +1,12 @@
+#include "google-signin-bridge/generated/OneTapSuccessData.h"
+
+#include "bridge/RecordWriter.h"
+
+JSValueRef bridge::Convert<quorin::OneTapSuccessData>::toJS(JSContextRef ctx, const quorin::OneTapSuccessData& data) {
+  return RecordWriter(ctx)
+      .field("user", data.user)
+      .field("scopes", data.scopes)
+      .field("idToken", data.idToken)
+      .field("serverAuthCode", data.serverAuthCode)
+      .object();
+}

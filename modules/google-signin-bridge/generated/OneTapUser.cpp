@@ -1,0 +1,14 @@
+#include "google-signin-bridge/generated/OneTapUser.h"
+
+#include "bridge/RecordWriter.h"
+
+JSValueRef bridge::Convert<quorin::OneTapUser>::toJS(JSContextRef ctx, const quorin::OneTapUser& user) {
+  return RecordWriter(ctx)
+      .field("id", user.id)
+      .field("email", user.email)
+      .field("name", user.name)
+      .field("givenName", user.givenName)
+      .field("familyName", user.familyName)
+      .field("photo", user.photo)
+      .object();
+}
