@@ -1,5 +1,7 @@
 #include "video-editor/QuorinVideoEditorModule.h"
 
+#include "video-editor/EditJobs.h"
+
 namespace quorin {
 
 QuorinVideoEditorModule::QuorinVideoEditorModule(std::shared_ptr<const appframework::AppContext> appContext)
@@ -8,6 +10,16 @@ QuorinVideoEditorModule::QuorinVideoEditorModule(std::shared_ptr<const appframew
 appframework::ModuleDefinition QuorinVideoEditorModule::definition() {
   return appframework::ModuleDefinitionBuilder()
       .Name("QuorinVideoEditor")
+      .AsyncFunction("probe",
+                     [this](std::string jobId, std::string sourceUri) {
+                       return probeJob(registry_, std::move(jobId), std::move(sourceUri));
+                     })
+      .AsyncFunction("export",
+                     [this](std::string jobId, std::string sourceUri, std::string fingerprint, double startUs,
+                            double endUs, bool muteAudio) {
+                       return exportJob(registry_, std::move(jobId), std::move(sourceUri), std::move(fingerprint),
+                                        startUs, endUs, muteAudio);
+                     })
       .Function("cancel", [this](std::string jobId) { registry_.stopJob(jobId, false); })
       .Function("release", [this](std::string jobId) { registry_.stopJob(jobId, true); })
       .OnDestroy([this] { registry_.close(); })

@@ -1,8 +1,10 @@
 #pragma once
 
 // The video editor's native module, "QuorinVideoEditor" in
-// host.nativeModules: `cancel(jobId)` and `release(jobId)` stop a running job
-// or delete what a finished one left; the destroy hook closes the editor.
+// host.nativeModules: `probe(jobId, uri)` describes a video, `export(jobId,
+// uri, fingerprint, startUs, endUs, muteAudio)` writes a trimmed copy (see
+// EditJobs.h), `cancel(jobId)` and `release(jobId)` stop a running job or
+// delete what a finished one left; the destroy hook closes the editor.
 //
 // Contract: one instance per runtime, made by the module registry with the
 // app context. It owns its job registry; `cancel`, `release` and the destroy

@@ -33,13 +33,8 @@ void AVMutableCompositionTrack::insertTimeRange(CMTimeRange timeRange, const AVA
   if (!CMTIME_IS_NUMERIC(startTime) || CMTimeCompare(startTime, kCMTimeZero) < 0) {
     throw insertionError("the insertion time is not a time at or after zero");
   }
-  const CMTimeRange sourceRange = track.timeRange();
-  if (CMTimeCompare(timeRange.start, sourceRange.start) < 0 ||
-      CMTimeCompare(CMTimeRangeGetEnd(timeRange), CMTimeRangeGetEnd(sourceRange)) > 0) {
-    throw insertionError("the range lies outside the source track");
-  }
-
-  // The pieces of the source track inside the span, moved to start at startTime.
+  // The pieces of the source track inside the span, moved to start at
+  // startTime; where the source has no media the span stays empty.
   std::vector<AVCompositionTrackSegment> inserted;
   for (const AVCompositionTrackSegment& piece : track.segments()) {
     std::optional<AVCompositionTrackSegment> part = clip(piece, timeRange);

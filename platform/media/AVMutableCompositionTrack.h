@@ -7,10 +7,10 @@
 //   file or of another composition, of the same media type) at `startTime`.
 //   Segments at or after `startTime` move later by the span's length; a
 //   segment that straddles `startTime` is split. Inserting past the end
-//   leaves a gap. It throws an `AVErrorInvalidSourceMedia` error when the
-//   types differ, the span is invalid or empty, or does not lie inside the
-//   source track's time range, and when `startTime` is not a numeric time at
-//   or after zero.
+//   leaves a gap, and so does a part of the span where the source track has
+//   no media. It throws an `AVErrorInvalidSourceMedia` error when the types
+//   differ, the span is invalid or empty, or `startTime` is not a numeric
+//   time at or after zero.
 // - The first insertion of a video track takes on its natural size and
 //   frame rate. `setPreferredTransform` sets how the result is to be shown.
 // Threads: any; changes and reads are serialised by the track.

@@ -83,11 +83,19 @@ TEST_F(CompositionTest, RefusesInsertionsThatCannotBeMade) {
     return false;
   };
   EXPECT_TRUE(refused(span(0, 1), *audio_, kCMTimeZero));      // another media type
-  EXPECT_TRUE(refused(span(2, 3.5), *video_, kCMTimeZero));    // past the source's end
   EXPECT_TRUE(refused(span(1, 1), *video_, kCMTimeZero));      // empty
   EXPECT_TRUE(refused(span(0, 1), *video_, seconds(-1)));      // before zero
   EXPECT_TRUE(refused(span(0, 1), *video_, kCMTimeInvalid));
   EXPECT_TRUE(track->segments().empty());
+
+  // Past the source's end the span is left empty, and still takes its place.
+  track->insertTimeRange(span(2, 3.5), *video_, kCMTimeZero);
+  track->insertTimeRange(span(0, 1), *video_, kCMTimeZero);
+  const auto segments = track->segments();
+  ASSERT_EQ(segments.size(), 2u);
+  expectRange(segments[0].target, 0, 1);
+  expectRange(segments[1].target, 1, 2);
+  expectRange(segments[1].source, 2, 3);
 }
 
 }  // namespace

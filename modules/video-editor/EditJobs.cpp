@@ -1,0 +1,55 @@
+#include "video-editor/EditJobs.h"
+
+#include <exception>
+
+#include "foundation/NSFileManager.h"
+#include "video-editor/EditError.h"
+#include "video-editor/InspectVideo.h"
+#include "video-editor/RenderEdit.h"
+#include "video-editor/StageSource.h"
+
+namespace quorin {
+
+appframework::Task<appframework::ResultDictionary> probeJob(JobRegistry& registry, std::string jobId,
+                                                            std::string sourceUri) {
+  const foundation::URL folder = registry.reserveJob(jobId);
+  appframework::ResultDictionary result;
+  std::exception_ptr failure;
+  try {
+    const StagedSource staged = stageSource(registry, jobId, sourceUri, folder);
+    result = co_await inspectVideo(staged.sourceCopy, staged.fingerprint);
+    registry.throwIfStopped(jobId);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  registry.finishJob(jobId, folder, false);
+  if (failure) std::rethrow_exception(failure);
+  co_return result;
+}
+
+appframework::Task<appframework::ResultDictionary> exportJob(JobRegistry& registry, std::string jobId,
+                                                             std::string sourceUri, std::string fingerprint,
+                                                             double startUs, double endUs, bool muteAudio) {
+  const foundation::URL folder = registry.reserveJob(jobId);
+  appframework::ResultDictionary result;
+  std::exception_ptr failure;
+  try {
+    const StagedSource staged = stageSource(registry, jobId, sourceUri, folder);
+    if (staged.fingerprint != fingerprint) throw EditError(EditError::changedSource);
+    const foundation::URL outputFile = folder.URLByAppendingPathComponent("edited.mp4");
+    co_await renderEdit(registry, jobId, staged.sourceCopy, outputFile, startUs, endUs, muteAudio);
+    result = co_await inspectVideo(outputFile, staged.fingerprint);
+    foundation::NSFileManager::defaultManager().removeItemAtURL(staged.sourceCopy);
+    result["uri"] = outputFile.absoluteString();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  // Keeping the folder is also the last stop test: both happen under one
+  // hold of the registry's lock, so a stop that came first deletes it.
+  const bool kept = registry.finishJob(jobId, folder, !failure);
+  if (failure) std::rethrow_exception(failure);
+  if (!kept) throw appframework::CancellationError();
+  co_return result;
+}
+
+}  // namespace quorin

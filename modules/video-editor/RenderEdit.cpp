@@ -1,0 +1,104 @@
+#include "video-editor/RenderEdit.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "media/AVAssetExportSession.h"
+#include "media/AVMutableComposition.h"
+#include "video-editor/EditError.h"
+#include "video-editor/InspectVideo.h"
+#include "video-editor/MediaAwait.h"
+
+namespace quorin {
+
+namespace {
+
+using media::AVAssetTrackList;
+using media::CMTime;
+using media::CMTimeRange;
+
+bool whole(double value) { return value == std::round(value); }
+
+// The range tests; any that fails makes the range invalid.
+void checkRange(double durationSeconds, double startUs, double endUs) {
+  const bool valid = std::isfinite(durationSeconds) && durationSeconds >= 0.2 && durationSeconds <= 21'600 &&
+                     std::isfinite(startUs) && std::isfinite(endUs) && whole(startUs) && whole(endUs) &&
+                     startUs >= 0 && endUs <= durationSeconds * 1'000'000 + 1 && endUs - startUs >= 200'000;
+  if (!valid) throw EditError(EditError::invalidRange);
+}
+
+appframework::Task<void> exportComposition(JobRegistry& registry, const std::string& jobId,
+                                           std::shared_ptr<media::AVMutableComposition> composition,
+                                           const foundation::URL& outputFile) {
+  const auto session =
+      media::AVAssetExportSession::initWithAsset(composition, media::AVAssetExportPresetHighestQuality);
+  if (!session) throw EditError(EditError::unsupportedVideo);
+  const auto types = session->supportedFileTypes();
+  if (std::find(types.begin(), types.end(), media::AVFileTypeMPEG4) == types.end()) {
+    throw EditError(EditError::unsupportedVideo);
+  }
+  session->setOutputURL(outputFile);
+  session->setOutputFileType(media::AVFileTypeMPEG4);
+  session->setFileLengthLimit(JobRegistry::maxBytes);
+
+  registry.registerExporter(session, jobId);
+  co_await awaitExport(session);
+  // A cancel or destroy during the export wins over however it ended.
+  registry.throwIfStopped(jobId);
+  if (session->status() == media::AVAssetExportSessionStatusCompleted) co_return;
+  if (const auto error = session->error()) throw *error;
+  throw EditError(EditError::unsupportedVideo);
+}
+
+}  // namespace
+
+appframework::Task<void> renderEdit(JobRegistry& registry, std::string jobId, foundation::URL sourceCopy,
+                                    foundation::URL outputFile, double startUs, double endUs, bool muteAudio) {
+  const auto asset = openAsset(sourceCopy);
+  const LoadStart<CMTime> loadDuration = [asset](auto handler) { asset->loadDuration(handler); };
+  const CMTime duration = co_await awaitLoad(loadDuration);
+  checkRange(media::CMTimeGetSeconds(duration), startUs, endUs);
+
+  const CMTime start = media::CMTimeMake(static_cast<std::int64_t>(startUs), 1'000'000);
+  const CMTime end = media::CMTimeMake(static_cast<std::int64_t>(endUs), 1'000'000);
+  const CMTimeRange span = media::CMTimeRangeFromTimeToTime(start, media::CMTimeMinimum(duration, end));
+
+  const auto composition = media::AVMutableComposition::composition();
+  const LoadStart<AVAssetTrackList> loadVideoTracks = [asset](auto handler) {
+    asset->loadTracksWithMediaType(media::AVMediaTypeVideo, handler);
+  };
+  const AVAssetTrackList videoTracks = co_await awaitLoad(loadVideoTracks);
+  if (videoTracks.empty()) throw EditError(EditError::unsupportedVideo);
+  const auto sourceVideo = videoTracks.front();
+  const auto video =
+      composition->addMutableTrackWithMediaType(media::AVMediaTypeVideo, media::kCMPersistentTrackID_Invalid);
+  if (!video) throw EditError(EditError::unsupportedVideo);
+  video->insertTimeRange(span, *sourceVideo, media::kCMTimeZero);
+  const LoadStart<media::CGAffineTransform> loadTransform = [sourceVideo](auto handler) {
+    sourceVideo->loadPreferredTransform(handler);
+  };
+  video->setPreferredTransform(co_await awaitLoad(loadTransform));
+
+  if (!muteAudio) {
+    const LoadStart<AVAssetTrackList> loadAudioTracks = [asset](auto handler) {
+      asset->loadTracksWithMediaType(media::AVMediaTypeAudio, handler);
+    };
+    const AVAssetTrackList audioTracks = co_await awaitLoad(loadAudioTracks);
+    if (!audioTracks.empty()) {
+      const auto sourceAudio = audioTracks.front();
+      const LoadStart<CMTimeRange> loadAudioRange = [sourceAudio](auto handler) {
+        sourceAudio->loadTimeRange(handler);
+      };
+      const CMTimeRange overlap = media::CMTimeRangeGetIntersection(span, co_await awaitLoad(loadAudioRange));
+      if (media::CMTimeGetSeconds(overlap.duration) > 0) {
+        const auto audio = composition->addMutableTrackWithMediaType(media::AVMediaTypeAudio,
+                                                                     media::kCMPersistentTrackID_Invalid);
+        if (!audio) throw EditError(EditError::unsupportedVideo);
+        audio->insertTimeRange(overlap, *sourceAudio, media::CMTimeSubtract(overlap.start, start));
+      }
+    }
+  }
+  co_await exportComposition(registry, jobId, composition, outputFile);
+}
+
+}  // namespace quorin

@@ -1,0 +1,267 @@
+// Probe and export as the bundle reaches them through the real engine, on
+// real movies made with the ffmpeg tool: their results, every refusal, and
+// how cancel and release meet a running or finished export.
+
+#include <asio/co_spawn.hpp>
+#include <asio/use_future.hpp>
+
+#include <filesystem>
+#include <future>
+#include <thread>
+
+#include "appframework/ConcurrentExecutor.h"
+#include "appframework/ModuleRegistry.h"
+#include "media/AVURLAsset.h"
+#include "testsupport/JSEvaluation.h"
+#include "testsupport/MediaFixtures.h"
+#include "testsupport/Process.h"
+#include "video-editor/QuorinVideoEditorModule.h"
+#include "video-editor/RenderEdit.h"
+#include "video-editor/tests/VideoEditorFixture.h"
+
+namespace quorin::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class EditorProvider : public appframework::ModuleProviderBase {
+ public:
+  std::vector<appframework::ModuleListEntry> moduleClasses() const override {
+    return {{appframework::ModuleClass::of<QuorinVideoEditorModule>(), std::nullopt}};
+  }
+};
+
+std::string sha256(const fs::path& file) {
+  return testsupport::runProcess({"sha256sum", file.string()}).out.substr(0, 64);
+}
+
+std::string quoted(const std::string& text) { return "'" + text + "'"; }
+
+// Movies shared by the cases; each case copies what it changes.
+struct Sources {
+  testsupport::TempDir dir;
+  fs::path clip = dir / "clip.mp4";        // 3 s, 10 fps, 160x120, with audio from 0
+  fs::path late = dir / "late.mov";        // 4 s of video, audio from 2 s to 4 s
+  fs::path turned = dir / "turned.mp4";    // clip's video shown a quarter turn
+  fs::path sound = dir / "sound.mp4";      // audio only
+  fs::path tooShort = dir / "short.mp4";   // 0.19 s
+  fs::path shortest = dir / "shortest.mp4";  // 0.2 s
+  fs::path tooLong = dir / "long.mp4";     // 21,600.5 s
+  fs::path tooTall = dir / "tall.mov";     // 8,192 x 4,097
+  fs::path tooWide = dir / "wide.mov";     // 8,193 x 100
+  fs::path largest = dir / "largest.mov";  // 8,192 x 4,096
+  fs::path truncated = dir / "truncated.mp4";
+  fs::path external = dir / "external.mp4";
+
+  Sources() {
+    testsupport::makeVideo(clip, 3, 10, 160, 120, true);
+    testsupport::runFFmpeg({"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=10:duration=4", "-itsoffset", "2", "-f",
+                            "lavfi", "-i", "sine=duration=2", "-c:v", "libx264", "-preset", "ultrafast", "-c:a",
+                            "pcm_s16le"},
+                           late);
+    testsupport::makeVideo(turned, 1, 10, 160, 120, false);
+    testsupport::setTrackMatrix(turned, 0, 1, -1, 0, 120, 0);
+    testsupport::runFFmpeg({"-f", "lavfi", "-i", "sine=duration=1", "-c:a", "aac"}, sound);
+    testsupport::makeVideo(tooShort, 0.19, 100, 16, 16, false);
+    testsupport::makeVideo(shortest, 0.2, 100, 16, 16, false);
+    // Three frames spread over six hours: frame times 0, 10,800 and 21,600 s,
+    // the last one lasting half a second.
+    testsupport::runFFmpeg({"-f", "lavfi", "-i", "color=size=16x16:rate=2:duration=1.5", "-vf",
+                            "setpts=N*10800/TB", "-fps_mode", "passthrough", "-c:v", "libx264", "-preset",
+                            "ultrafast"},
+                           tooLong);
+    auto picture = [&](const fs::path& file, const std::string& size) {
+      testsupport::runFFmpeg({"-f", "lavfi", "-i", "color=size=16x16:rate=1:duration=1", "-vf",
+                              "scale=" + size + ",format=rgb24", "-c:v", "png"},
+                             file);
+    };
+    picture(tooTall, "8192:4097");
+    picture(tooWide, "8193:100");
+    picture(largest, "8192:4096");
+    testsupport::runFFmpeg({"-i", clip.string(), "-c", "copy", "-movflags", "+faststart"}, dir / "faststart.mp4");
+    const std::string whole = testsupport::readFile(dir / "faststart.mp4");
+    testsupport::writeFile(truncated, whole.substr(0, whole.size() / 2));
+    fs::copy_file(clip, external);
+    testsupport::markDataReferencesExternal(external);
+  }
+};
+
+class EditJobsTest : public VideoEditorFixture {
+ protected:
+  static void SetUpTestSuite() { sources_ = new Sources; }
+  static void TearDownTestSuite() { delete sources_; }
+
+  void SetUp() override {
+    runtime.post([this](JSContextRef ctx) {
+      appframework::ModuleRegistry::install(runtime, ctx, runtime.hostObject(), EditorProvider());
+    });
+    testsupport::evaluate(runtime, "undefined");
+  }
+
+  static const Sources& sources() { return *sources_; }
+
+  std::string probe(const std::string& jobId, const fs::path& file) {
+    return testsupport::awaitPromise(
+        runtime, "host.nativeModules.QuorinVideoEditor.probe(" + quoted(jobId) + ", " + quoted(fileURL(file)) + ")");
+  }
+  std::string exportSpan(const std::string& jobId, const fs::path& file, const std::string& fingerprint,
+                         const std::string& startUs, const std::string& endUs, bool mute = false) {
+    return testsupport::awaitPromise(runtime, "host.nativeModules.QuorinVideoEditor.export(" + quoted(jobId) +
+                                                  ", " + quoted(fileURL(file)) + ", " + quoted(fingerprint) + ", " +
+                                                  startUs + ", " + endUs + ", " + (mute ? "true" : "false") + ")");
+  }
+  std::string call(const std::string& function, const std::string& jobId) {
+    return testsupport::evaluate(runtime, "host.nativeModules.QuorinVideoEditor." + function + "(" + quoted(jobId) + ")");
+  }
+  static std::string errorCode(const std::string& code) { return R"("code":")" + code + "\""; }
+  fs::path outputOf(const std::string& jobId) const { return jobFolder(jobId) / "edited.mp4"; }
+
+  static inline Sources* sources_ = nullptr;
+  js::Runtime runtime;
+};
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+TEST_F(EditJobsTest, ProbeDescribesTheSourceAndLeavesNothing) {
+  const std::string result = probe(kJobA, sources().clip);
+  const std::string expected = R"({"value":{"duration":3,"fingerprint":")" + sha256(sources().clip) +
+                               R"(","hasAudio":true,"height":120,"size":)" +
+                               std::to_string(fs::file_size(sources().clip)) + R"(,"width":160}})";
+  EXPECT_EQ(result, expected);
+  EXPECT_FALSE(anyJobFolder());
+
+  EXPECT_TRUE(contains(probe(kJobA, sources().turned), R"("height":160)"));
+  EXPECT_TRUE(contains(probe(kJobA, sources().turned), R"("width":120)"));
+  EXPECT_TRUE(contains(probe(kJobA, sources().shortest), R"("duration":0.2)"));
+  EXPECT_TRUE(contains(probe(kJobA, sources().largest), R"("width":8192)"));
+}
+
+TEST_F(EditJobsTest, ProbeRefusesWhatTheEditorCannotTake) {
+  const std::pair<fs::path, std::string> cases[] = {
+      {sources().sound, "unsupportedVideo"},
+      {sources().tooShort, "unsupportedVideo"},
+      {sources().tooLong, "unsupportedVideo"},
+      {sources().tooTall, "unsupportedVideo"},
+      {sources().tooWide, "unsupportedVideo"},
+      {sources().truncated, "AVFoundationErrorDomain:-11829"},
+      {sources().external, "AVFoundationErrorDomain:-11842"},
+  };
+  for (const auto& [file, code] : cases) {
+    SCOPED_TRACE(file.filename().string());
+    EXPECT_TRUE(contains(probe(kJobA, file), errorCode(code)));
+    EXPECT_FALSE(anyJobFolder());
+  }
+  // Nothing was left running: the same id is admitted again.
+  EXPECT_TRUE(contains(probe(kJobA, sources().shortest), R"("value")"));
+}
+
+TEST_F(EditJobsTest, ExportWritesTheSpanKeepsOnlyTheOutputAndReleaseDeletesIt) {
+  const std::string fingerprint = sha256(sources().clip);
+  const std::string result = exportSpan(kJobA, sources().clip, fingerprint, "500000", "2500000");
+  ASSERT_TRUE(contains(result, R"("value")")) << result;
+  EXPECT_TRUE(contains(result, R"("fingerprint":")" + fingerprint + "\""));
+  EXPECT_TRUE(contains(result, R"("hasAudio":true)"));
+  EXPECT_TRUE(contains(result, R"("width":160,)") || contains(result, R"("width":160})"));
+  EXPECT_TRUE(contains(result, R"("uri":")" + fileURL(outputOf(kJobA)) + "\""));
+  std::vector<std::string> kept;
+  for (const auto& entry : fs::directory_iterator(jobFolder(kJobA))) kept.push_back(entry.path().filename());
+  EXPECT_EQ(kept, std::vector<std::string>{"edited.mp4"});
+
+  // Re-probed, the output lasts the span, within a frame.
+  const std::string described = probe(kJobB, outputOf(kJobA));
+  const double duration = std::stod(described.substr(described.find(R"("duration":)") + 11));
+  EXPECT_NEAR(duration, 2.0, 0.1);
+
+  // A second export of the id waits for the release.
+  EXPECT_TRUE(contains(exportSpan(kJobA, sources().clip, fingerprint, "0", "1000000"), errorCode("invalidOperation")));
+  EXPECT_EQ(call("release", kJobA), "undefined");
+  EXPECT_FALSE(fs::exists(jobFolder(kJobA)));
+  EXPECT_TRUE(contains(exportSpan(kJobA, sources().clip, fingerprint, "0", "1000000", true), R"("hasAudio":false)"));
+  call("release", kJobA);
+}
+
+TEST_F(EditJobsTest, ExportKeepsOrientationClipsTheEndAndPlacesLateAudio) {
+  const std::string turned = exportSpan(kJobA, sources().turned, sha256(sources().turned), "0", "1000001");
+  EXPECT_TRUE(contains(turned, R"("height":160)")) << turned;
+  EXPECT_TRUE(contains(turned, R"("width":120)"));
+  EXPECT_TRUE(contains(turned, R"("duration":1,)") || contains(turned, R"("duration":1})"));
+  call("release", kJobA);
+
+  ASSERT_TRUE(contains(exportSpan(kJobA, sources().late, sha256(sources().late), "1000000", "4000000"), "value"));
+  auto audio = media::AVURLAsset::URLAssetWithURL(foundation::URL::fileURLWithPath(outputOf(kJobA).string()))
+                   ->tracks()
+                   .back();
+  ASSERT_EQ(audio->mediaType(), media::AVMediaTypeAudio);
+  // The encoder's priming (one AAC frame) comes just before the first sample.
+  EXPECT_NEAR(media::CMTimeGetSeconds(audio->timeRange().start), 1.0, 0.025);
+  call("release", kJobA);
+
+  // Audio that ends before the span is no failure: the output has none.
+  EXPECT_TRUE(contains(exportSpan(kJobA, sources().late, sha256(sources().late), "0", "1500000"),
+                       R"("hasAudio":false)"));
+  call("release", kJobA);
+}
+
+TEST_F(EditJobsTest, ExportRefusesBadSpansSourcesAndFingerprints) {
+  const std::string clip = sha256(sources().clip);
+  std::string upper = clip;
+  for (char& c : upper) c = static_cast<char>(std::toupper(c));
+  struct Case {
+    fs::path file;
+    std::string fingerprint, startUs, endUs, code;
+  };
+  const Case cases[] = {
+      {sources().clip, clip, "1.5", "1000000", "invalidRange"},
+      {sources().clip, clip, "-1", "1000000", "invalidRange"},
+      {sources().clip, clip, "0", "199999", "invalidRange"},
+      {sources().clip, clip, "0", "3000002", "invalidRange"},
+      {sources().clip, clip, "0", "NaN", "invalidRange"},
+      {sources().tooShort, sha256(sources().tooShort), "0", "190000", "invalidRange"},
+      {sources().tooLong, sha256(sources().tooLong), "0", "1000000", "invalidRange"},
+      {sources().clip, upper, "0", "1000000", "changedSource"},
+      {sources().clip, sha256(sources().late), "0", "1000000", "changedSource"},
+      {sources().sound, sha256(sources().sound), "0", "500000", "unsupportedVideo"},
+      {sources().truncated, sha256(sources().truncated), "0", "500000", "AVFoundationErrorDomain:-11829"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file.filename().string() + " " + c.startUs + " " + c.endUs);
+    EXPECT_TRUE(contains(exportSpan(kJobA, c.file, c.fingerprint, c.startUs, c.endUs), errorCode(c.code)));
+    EXPECT_FALSE(anyJobFolder());
+  }
+  EXPECT_TRUE(contains(exportSpan(kJobA, sources().clip, clip, "0", "200000"), "value"));
+  call("release", kJobA);
+}
+
+TEST_F(EditJobsTest, CancelDuringTheExportFailsItAndDeletesTheFolder) {
+  testsupport::TempDir dir;
+  testsupport::makeVideo(dir / "long.mp4", 10, 25, 320, 240, true);
+  auto pending = std::async(std::launch::async, [&] {
+    return exportSpan(kJobA, dir / "long.mp4", sha256(dir / "long.mp4"), "0", "10000000");
+  });
+  // The output file appears once the export has started.
+  while (!fs::exists(outputOf(kJobA)) && pending.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
+  }
+  call("cancel", kJobA);
+  EXPECT_TRUE(contains(pending.get(), errorCode("cancelled")));
+  EXPECT_FALSE(fs::exists(jobFolder(kJobA)));
+}
+
+// A cancel that comes after the composition is built and before the export
+// starts: the exporter is refused and no output is ever written.
+TEST_F(EditJobsTest, CancelBeforeTheExporterIsRegisteredStartsNoExport) {
+  JobRegistry registry;
+  const foundation::URL folder = registry.reserveJob(kJobA);
+  fs::copy_file(sources().clip, jobFolder(kJobA) / "source.mp4");
+  registry.stopJob(kJobA, false);
+  auto render = asio::co_spawn(appframework::sharedConcurrentExecutor(),
+                               renderEdit(registry, kJobA, folder.URLByAppendingPathComponent("source.mp4"),
+                                          folder.URLByAppendingPathComponent("edited.mp4"), 0, 1'000'000, false),
+                               asio::use_future);
+  EXPECT_THROW(render.get(), appframework::CancellationError);
+  EXPECT_FALSE(fs::exists(outputOf(kJobA)));
+  registry.finishJob(kJobA, folder, false);
+  EXPECT_FALSE(fs::exists(jobFolder(kJobA)));
+}
+
+}  // namespace
+}  // namespace quorin::testing
