@@ -50,9 +50,9 @@ class QuorinVideoEditorModuleTest : public VideoEditorFixture {
   js::Runtime runtime;
 };
 
-TEST_F(QuorinVideoEditorModuleTest, TheBundleFindsCancelAndRelease) {
+TEST_F(QuorinVideoEditorModuleTest, TheBundleFindsItsFourFunctions) {
   EXPECT_EQ(js("Object.keys(host.nativeModules)"), R"(["QuorinVideoEditor"])");
-  EXPECT_EQ(js("Object.keys(host.nativeModules.QuorinVideoEditor).sort()"), R"(["cancel","release"])");
+  EXPECT_EQ(js("Object.keys(host.nativeModules.QuorinVideoEditor).sort()"), R"(["cancel","export","probe","release"])");
 }
 
 TEST_F(QuorinVideoEditorModuleTest, CancelMarksAJobAndReleaseDeletesItsFolder) {
