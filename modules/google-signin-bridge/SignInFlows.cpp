@@ -91,6 +91,18 @@ std::optional<Variant_NullMarker_String> textOrNull(const std::optional<std::str
   return Variant_NullMarker_String(*text);
 }
 
+// The library's completion for a scope request: the answer goes through
+// `makeAuthorizationResult` to the waiting body.
+signin::SignInClient::ResultCompletion authorizationAnswer(Deliver<OneTapAuthorizationResult> deliver) {
+  return [deliver](std::shared_ptr<signin::SignInResult> result, std::optional<SignInError> error) {
+    try {
+      deliver(succeed(makeAuthorizationResult(result, error)));
+    } catch (...) {
+      deliver({std::nullopt, std::current_exception()});
+    }
+  };
+}
+
 }  // namespace
 
 MainThreadTask<OneTapResponse> signInBody() {
@@ -184,13 +196,7 @@ MainThreadTask<OneTapAuthorizationResult> requestAdditionalScopes(std::vector<st
   std::function<void(Deliver<OneTapAuthorizationResult>)> call =
       [user, requestedScopes, presenter](Deliver<OneTapAuthorizationResult> deliver) {
         user->addScopes(requestedScopes, presenter,
-                        [deliver](std::shared_ptr<signin::SignInResult> result, std::optional<SignInError> error) {
-                          try {
-                            deliver(succeed(makeAuthorizationResult(result, error)));
-                          } catch (...) {
-                            deliver({std::nullopt, std::current_exception()});
-                          }
-                        });
+                        authorizationAnswer(deliver));
       };
   auto outcome = co_await answerOf<OneTapAuthorizationResult>(std::move(call));
   co_return unwrap(std::move(outcome));
@@ -205,13 +211,7 @@ MainThreadTask<OneTapAuthorizationResult> requestAdditionalScopesWithOfflineAcce
       [presenter, hint, requestedScopes, nonce](Deliver<OneTapAuthorizationResult> deliver) {
         SignInClient::sharedInstance().signIn(
             presenter, hint, requestedScopes, nonce,
-            [deliver](std::shared_ptr<signin::SignInResult> result, std::optional<SignInError> error) {
-              try {
-                deliver(succeed(makeAuthorizationResult(result, error)));
-              } catch (...) {
-                deliver({std::nullopt, std::current_exception()});
-              }
-            });
+            authorizationAnswer(deliver));
       };
   auto outcome = co_await answerOf<OneTapAuthorizationResult>(std::move(call));
   co_return unwrap(std::move(outcome));
