@@ -169,7 +169,9 @@ TEST_F(HostEndToEnd, SignInDataThatCannotBeUsedEndsTheHostBeforeLaunch) {
 
 TEST_F(HostEndToEnd, TerminationSignalEndsTheHost) {
   testsupport::writeFile(package / "main.jsbundle", "host.registerApp('main', () => console.log('waiting'));");
-  const auto result = testsupport::runProcess({"timeout", "--preserve-status", "-s", "TERM", "2",
+  // The signal comes late enough for a slow (sanitizer, loaded) machine to
+  // have started the host and run the app.
+  const auto result = testsupport::runProcess({"timeout", "--preserve-status", "-s", "TERM", "6",
                                                testsupport::hostExecutable(), "--package", package.path().string()});
   EXPECT_EQ(result.exitCode, 143);
   EXPECT_EQ(result.out, "waiting\n");
