@@ -21,11 +21,19 @@ void NSBundle::setMainBundlePath(const std::filesystem::path& folder) {
 }
 
 std::optional<URL> NSBundle::URLForResource(const std::string& name, const std::string& extension) const {
-  if (name.empty() || name.find('/') != std::string::npos) return std::nullopt;
+  const auto unsafe = [](const std::string& part) {
+    return part.find('/') != std::string::npos || part.find('\0') != std::string::npos;
+  };
+  if (name.empty() || unsafe(name) || unsafe(extension)) return std::nullopt;
   const auto file = folder_ / (extension.empty() ? name : name + "." + extension);
   std::error_code error;
   if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
   return URL::fileURLWithPath(file.lexically_normal().string());
+}
+
+std::optional<std::string> NSBundle::pathForResource(const std::string& name, const std::string& extension) const {
+  const auto url = URLForResource(name, extension);
+  return url ? url->path() : std::nullopt;
 }
 
 }  // namespace foundation

@@ -23,6 +23,10 @@ class NSError : public std::exception {
   long code() const { return code_; }
   const std::string& localizedDescription() const { return description_; }
   const char* what() const noexcept override { return description_.c_str(); }
+  // The printed form: Error Domain=<domain> Code=<code> "<description>".
+  std::string description() const {
+    return "Error Domain=" + domain_ + " Code=" + std::to_string(code_) + " \"" + description_ + "\"";
+  }
 
  private:
   std::string domain_;

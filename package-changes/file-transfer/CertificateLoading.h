@@ -1,0 +1,29 @@
+#pragma once
+
+// The certificate authorities that a request names in "customCACerts", read
+// from the application package.
+//
+// Contract:
+// - `loadCertificateFromBundle` tries the resource "<name>.cer", then
+//   "<name>.der", then "<name>.pem" in the main bundle; the first file that
+//   reads and makes a certificate wins. When none does, it logs
+//   "Could not load certificate '<name>' from bundle" and answers null. Files
+//   are read on every call; nothing is cached.
+// - `derDataFromPEM` answers the DER bytes of a PEM certificate file: the
+//   text between the BEGIN and END lines, Base64-decoded with every character
+//   outside the Base64 alphabet ignored (line ends of any kind, blanks, tabs).
+//   It answers empty when the bytes are not UTF-8 or the rest is not Base64.
+// Threads: any.
+
+#include <optional>
+#include <string>
+
+#include "foundation/NSData.h"
+#include "security/SecCertificate.h"
+
+namespace quorin::file_transfer {
+
+security::SecCertificateRef loadCertificateFromBundle(const std::string& name);
+std::optional<foundation::NSData> derDataFromPEM(const foundation::NSData& pem);
+
+}  // namespace quorin::file_transfer

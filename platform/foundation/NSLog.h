@@ -1,0 +1,17 @@
+#pragma once
+
+// The system log, as the platform's NSLog: one line on standard error.
+//
+// Contract: each call writes exactly one whole line, never interleaved with
+// another thread's line. Control characters inside the message (line breaks,
+// tabs, escape sequences) are written as escapes ("\n", "\t", "\x1b"), so a
+// text that came from outside cannot forge further log lines.
+// Threads: any.
+
+#include <string_view>
+
+namespace foundation {
+
+void NSLog(std::string_view message);
+
+}  // namespace foundation

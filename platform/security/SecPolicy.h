@@ -1,0 +1,26 @@
+#pragma once
+
+// A trust policy, as the platform's SecPolicyRef. Only the SSL policy exists:
+// the chain must reach an anchor, every certificate must be within its
+// validity dates and fit for TLS server (or client) use, and the leaf must be
+// issued to the host name (a DNS name or an IP address) when one is given.
+// Immutable; share freely between threads.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace security {
+
+struct SecPolicy {
+  bool server = true;
+  std::optional<std::string> hostname;
+};
+
+using SecPolicyRef = std::shared_ptr<const SecPolicy>;
+
+inline SecPolicyRef SecPolicyCreateSSL(bool server, std::optional<std::string> hostname) {
+  return std::make_shared<const SecPolicy>(SecPolicy{server, std::move(hostname)});
+}
+
+}  // namespace security

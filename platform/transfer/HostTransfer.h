@@ -1,0 +1,31 @@
+#pragma once
+
+// `host.transfer.fetch(options, method, url, headers, body)`: the bundle's
+// HTTP requests through the transfer bridge.
+//
+// Contract:
+// - `options` is the request's option dictionary (an object, or undefined or
+//   null for none), handed to the request as JSON data; `method` an HTTP
+//   method token; `url` an absolute http or https URL with a host; `headers`
+//   an object whose values are texts (or undefined or null); `body` a text
+//   (or undefined or null).
+// - The answer is a promise of `{status, headers, body}` (header names as the
+//   server sent them, a repeated field joined with ", ", the body as text),
+//   or one rejected with an Error saying what failed: a TypeError naming the
+//   bad argument, or the transfer's failure (a refused certificate included)
+//   with the method and URL.
+// - The JavaScript thread never waits: the request runs on the bridge's
+//   delegate queue and a job posted back to the JavaScript thread settles the
+//   promise. When the runtime shuts down, running requests are cancelled and
+//   their promises dropped.
+// Threads: installed on the JavaScript thread as a runtime host binding.
+
+#include <JavaScriptCore/JavaScript.h>
+
+#include "js/Runtime.h"
+
+namespace transfer {
+
+void installHostTransfer(js::Runtime& runtime, JSContextRef ctx, JSObjectRef host);
+
+}  // namespace transfer
