@@ -3,6 +3,7 @@
 #include <atomic>
 #include <future>
 #include <memory>
+#include <stdexcept>
 #include <thread>
 
 #include "foundation/MainQueue.h"
@@ -66,6 +67,25 @@ std::string awaitPromise(js::Runtime& runtime, const std::string& expression, st
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   return "timed out";
+}
+
+void runOnJSThread(js::Runtime& runtime, const std::function<void(JSContextRef ctx)>& work) {
+  std::promise<void> done;
+  if (!runtime.post([&](JSContextRef ctx) {
+        work(ctx);
+        done.set_value();
+      })) {
+    throw std::runtime_error("the runtime has shut down");
+  }
+  done.get_future().wait();
+}
+
+JSValueRef evaluateValue(JSContextRef ctx, const std::string& script) {
+  js::JSStringHandle source(script);
+  JSValueRef exception = nullptr;
+  JSValueRef value = JSEvaluateScript(ctx, source.get(), nullptr, nullptr, 1, &exception);
+  if (exception) throw std::runtime_error("the script threw " + js::toString(ctx, exception));
+  return value;
 }
 
 }  // namespace testsupport

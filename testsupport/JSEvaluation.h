@@ -5,6 +5,7 @@
 // after every job queued before it has run; or awaits a promise.
 
 #include <chrono>
+#include <functional>
 #include <string>
 
 #include "js/Runtime.h"
@@ -24,5 +25,11 @@ std::string evaluatePumpingMain(js::Runtime& runtime, const std::string& script)
 // when it does not settle in time.
 std::string awaitPromise(js::Runtime& runtime, const std::string& expression,
                          std::chrono::seconds timeLimit = std::chrono::seconds(60));
+
+// Runs the work on the runtime's JavaScript thread and waits for it.
+void runOnJSThread(js::Runtime& runtime, const std::function<void(JSContextRef ctx)>& work);
+// On the JavaScript thread: the script's value; a thrown value becomes a
+// std::runtime_error with its text.
+JSValueRef evaluateValue(JSContextRef ctx, const std::string& script);
 
 }  // namespace testsupport

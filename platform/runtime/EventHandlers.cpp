@@ -2,26 +2,12 @@
 
 #include <cctype>
 
+#include "js/CallWithUndefinedThis.h"
 #include "js/Runtime.h"
 #include "js/Values.h"
 #include "runtime/DictionaryConversion.h"
 
 namespace runtime {
-
-namespace {
-
-// Calls the function with `this` undefined (the engine's own call would pass
-// the global object), through Function.prototype.call.
-void callWithUndefinedThis(JSContextRef ctx, JSObjectRef function, JSValueRef argument, JSValueRef* exception) {
-  JSObjectRef functionConstructor =
-      JSValueToObject(ctx, js::getProperty(ctx, JSContextGetGlobalObject(ctx), "Function"), nullptr);
-  JSObjectRef prototype = JSValueToObject(ctx, js::getProperty(ctx, functionConstructor, "prototype"), nullptr);
-  JSObjectRef call = JSValueToObject(ctx, js::getProperty(ctx, prototype, "call"), nullptr);
-  const JSValueRef arguments[] = {JSValueMakeUndefined(ctx), argument};
-  JSObjectCallAsFunction(ctx, call, function, 2, arguments, exception);
-}
-
-}  // namespace
 
 void EventHandlers::merge(JSContextRef ctx, int tag, JSObjectRef props) {
   auto found = props_.find(tag);
@@ -51,7 +37,7 @@ void EventHandlers::dispatch(JSContextRef ctx, int tag, const std::string& event
   if (!JSObjectIsFunction(ctx, function)) return;
   JSValueRef event = makeObject(ctx, payload);
   JSValueRef exception = nullptr;
-  callWithUndefinedThis(ctx, function, event, &exception);
+  js::callWithUndefinedThis(ctx, function, std::span(&event, 1), &exception);
   if (exception) js::reportException(ctx, "the " + handlerName + " handler of view " + std::to_string(tag), exception);
 }
 

@@ -48,7 +48,7 @@ Simulation pressSimulation() {
       if (!control) throw std::runtime_error("the view mounted under tag " + std::to_string(view.tag()) + " holds no control");
       const auto size = control->bounds().size;
       const auto point = control->convertPointToView({size.width / 2, size.height / 2}, &view);
-      for (ui::UIView* hit = view.hitTest(point); hit && hit != &view; hit = hit->superview().get()) {
+      for (ui::UIView* hit = view.hitTest(point); hit && hit != &view; hit = hit->superview()) {
         if (auto* touched = dynamic_cast<ui::UIControl*>(hit)) {
           touched->touchUpInside();
           return;

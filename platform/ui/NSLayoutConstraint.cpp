@@ -37,7 +37,7 @@ std::shared_ptr<NSLayoutConstraint> NSLayoutConstraint::make(UIView* firstItem, 
 UIView* NSLayoutConstraint::installationView() const {
   if (!firstItem_) throw std::logic_error("NSLayoutConstraint: the constraint's view has gone");
   if (!secondItem_) return firstItem_;
-  for (UIView* candidate = firstItem_; candidate; candidate = candidate->superview().get()) {
+  for (UIView* candidate = firstItem_; candidate; candidate = candidate->superview()) {
     if (secondItem_ == candidate || secondItem_->isDescendantOfView(candidate)) return candidate;
   }
   throw std::logic_error("NSLayoutConstraint: the constraint's views have no common ancestor");

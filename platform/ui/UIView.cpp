@@ -15,6 +15,7 @@ UIView::~UIView() {
   for (const auto& weak : namingConstraints_) {
     if (auto constraint = weak.lock()) constraint->forgetView(this);
   }
+  for (const auto& child : subviews_) child->superview_ = nullptr;
 }
 
 void UIView::setFrame(CGRect frame) {
@@ -27,20 +28,15 @@ void UIView::addSubview(const std::shared_ptr<UIView>& view) {
   if (!view || view.get() == this) return;
   view->removeFromSuperview();
   subviews_.push_back(view);
-  view->superview_ = weak_from_this();
+  view->superview_ = this;
   setNeedsLayout();
 }
 
 void UIView::removeFromSuperview() {
-  auto parent = superview_.lock();
-  if (!parent) {
-    superview_.reset();
-    return;
-  }
-  for (auto* ancestor = parent.get(); ancestor; ancestor = ancestor->superview().get()) {
-    ancestor->removeConstraintsNaming(this);
-  }
-  superview_.reset();
+  UIView* parent = superview_;
+  if (!parent) return;
+  for (UIView* ancestor = parent; ancestor; ancestor = ancestor->superview_) ancestor->removeConstraintsNaming(this);
+  superview_ = nullptr;
   auto& siblings = parent->subviews_;
   siblings.erase(std::remove_if(siblings.begin(), siblings.end(), [this](const auto& v) { return v.get() == this; }),
                  siblings.end());
@@ -59,7 +55,7 @@ void UIView::removeConstraintsNaming(const UIView* view) {
 }
 
 bool UIView::isDescendantOfView(const UIView* view) const {
-  for (const UIView* candidate = this; candidate; candidate = candidate->superview().get()) {
+  for (const UIView* candidate = this; candidate; candidate = candidate->superview_) {
     if (candidate == view) return true;
   }
   return false;
@@ -67,15 +63,15 @@ bool UIView::isDescendantOfView(const UIView* view) const {
 
 void UIView::invalidateIntrinsicContentSize() {
   setNeedsLayout();
-  if (auto parent = superview()) parent->setNeedsLayout();
+  if (superview_) superview_->setNeedsLayout();
 }
 
 void UIView::setNeedsLayout() {
   needsLayout_ = true;
   UIView* root = this;
-  for (auto parent = superview(); parent; parent = parent->superview()) {
+  for (UIView* parent = superview_; parent; parent = parent->superview_) {
     parent->subtreeNeedsLayout_ = true;
-    root = parent.get();
+    root = parent;
   }
   if (root->layoutQueued_) return;
   auto weakRoot = root->weak_from_this();
@@ -119,7 +115,7 @@ UIView* UIView::hitTest(CGPoint point) {
 
 CGPoint UIView::originInRoot() const {
   CGPoint origin;
-  for (const UIView* view = this; view; view = view->superview().get()) {
+  for (const UIView* view = this; view; view = view->superview_) {
     origin.x += view->frame_.origin.x;
     origin.y += view->frame_.origin.y;
   }

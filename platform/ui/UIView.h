@@ -5,7 +5,9 @@
 // constraints.
 //
 // Contract:
-// - A view owns its subviews; the superview link is weak.
+// - A view owns its subviews; the superview link does not own (a view that
+//   goes clears its subviews' links), so a view may add subviews while it is
+//   being constructed.
 // - Layout: `setNeedsLayout` marks the view and its ancestors; `layoutIfNeeded`
 //   lays out every marked view of the subtree, top down, by calling
 //   `layoutSubviews`. The default `layoutSubviews` places the subviews that
@@ -61,7 +63,7 @@ class UIView : public std::enable_shared_from_this<UIView> {
   void setUserInteractionEnabled(bool enabled) { userInteractionEnabled_ = enabled; }
 
   const std::vector<std::shared_ptr<UIView>>& subviews() const { return subviews_; }
-  std::shared_ptr<UIView> superview() const { return superview_.lock(); }
+  UIView* superview() const { return superview_; }
   // Adds the view on top, taking it out of its former superview first.
   void addSubview(const std::shared_ptr<UIView>& view);
   // Also deactivates the constraints that tie the view to its former
@@ -115,7 +117,7 @@ class UIView : public std::enable_shared_from_this<UIView> {
   bool subtreeNeedsLayout_ = false;
   bool layoutQueued_ = false;
   std::vector<std::shared_ptr<UIView>> subviews_;
-  std::weak_ptr<UIView> superview_;
+  UIView* superview_ = nullptr;
   std::vector<std::shared_ptr<NSLayoutConstraint>> constraints_;
   // Constraints (installed or not) whose items include this view.
   std::vector<std::weak_ptr<NSLayoutConstraint>> namingConstraints_;
