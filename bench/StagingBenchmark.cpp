@@ -3,13 +3,12 @@
 // the single pass should cost little more than the hash alone, and its
 // memory should not grow with the file.
 //
-// Usage: quorin_staging_bench [FOLDER]  (default: a new folder under /tmp)
+// Usage: quorin_staging_bench [FOLDER]  (default: a new folder under /tmp that
+// is deleted at the end)
 // Prints the median of several rounds of each, their ratio, and the growth of
 // the peak resident memory while staging a 20 MiB and a 200 MiB file.
 
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -21,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchFolder.h"
+#include "bench/MeasuredProcess.h"
 #include "video-editor/JobRegistry.h"
 #include "video-editor/StageSource.h"
 
@@ -47,34 +48,8 @@ void makeSource(const std::filesystem::path& path, std::int64_t size) {
   }
 }
 
-// Reads the file once so that every round starts from the page cache.
-void warm(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<char> buffer(1 << 20);
-  while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()))) {
-  }
-}
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
 double opensslSeconds(const std::filesystem::path& file) {
-  const auto start = Clock::now();
-  const pid_t child = fork();
-  if (child == 0) {
-    std::freopen("/dev/null", "w", stdout);
-    execlp("openssl", "openssl", "dgst", "-sha256", file.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "openssl dgst failed\n");
-    std::exit(1);
-  }
-  return std::chrono::duration<double>(Clock::now() - start).count();
+  return bench::runMeasured({"openssl", "dgst", "-sha256", file.string()}).seconds;
 }
 
 double stagingSeconds(quorin::JobRegistry& registry, const std::filesystem::path& file) {
@@ -96,19 +71,15 @@ long peakKilobytes() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::filesystem::path folder =
-      argc > 1 ? std::filesystem::path(argv[1])
-               : std::filesystem::temp_directory_path() / ("quorin-staging-bench-" + std::to_string(getpid()));
-  std::filesystem::create_directories(folder);
-  setenv("XDG_CACHE_HOME", (folder / "cache").c_str(), 1);
+  const bench::BenchFolder folder(argc > 1 ? argv[1] : nullptr, "quorin-staging-bench");
   quorin::JobRegistry registry;
 
   const auto small = folder / "small.mp4";
   const auto large = folder / "large.mp4";
   makeSource(small, 20 * 1024 * 1024);
   makeSource(large, quorin::JobRegistry::maxBytes);
-  warm(small);
-  warm(large);
+  bench::warmPageCache(small);
+  bench::warmPageCache(large);
 
   const long before = peakKilobytes();
   stagingSeconds(registry, small);
@@ -122,8 +93,8 @@ int main(int argc, char** argv) {
     openssl.push_back(opensslSeconds(large));
     staging.push_back(stagingSeconds(registry, large));
   }
-  const double stagingMedian = median(staging);
-  const double opensslMedian = median(openssl);
+  const double stagingMedian = bench::median(staging);
+  const double opensslMedian = bench::median(openssl);
   const double mib = static_cast<double>(quorin::JobRegistry::maxBytes) / (1024 * 1024);
 
   std::printf("source: %.0f MiB, median of %d rounds\n", mib, kRounds);
@@ -133,6 +104,5 @@ int main(int argc, char** argv) {
   std::printf("peak memory growth: staging 20 MiB %ld KiB, then 200 MiB %ld KiB more (peak %ld KiB)\n",
               afterSmall - before, afterLarge - afterSmall, afterLarge);
 
-  std::filesystem::remove_all(folder);
   return 0;
 }
