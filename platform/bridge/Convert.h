@@ -61,7 +61,7 @@ struct Convert<NullMarker> {
     if (!JSValueIsNull(ctx, value)) throw js::Exception(js::toString(ctx, value) + " is not null", js::ErrorKind::TypeError);
     return {};
   }
-  static JSValueRef toJS(JSContextRef ctx, NullMarker) { return JSValueMakeNull(ctx); }
+  static JSValueRef toJS(JSContextRef ctx, NullMarker) { return js::nullValue(ctx); }
   static bool canConvert(JSContextRef ctx, JSValueRef value) { return JSValueIsNull(ctx, value); }
 };
 
@@ -72,7 +72,7 @@ struct Convert<std::optional<T>> {
     return Convert<T>::fromJS(ctx, value);
   }
   static JSValueRef toJS(JSContextRef ctx, const std::optional<T>& value) {
-    return value ? Convert<T>::toJS(ctx, *value) : JSValueMakeUndefined(ctx);
+    return value ? Convert<T>::toJS(ctx, *value) : js::undefinedValue(ctx);
   }
   static bool canConvert(JSContextRef ctx, JSValueRef value) {
     return JSValueIsUndefined(ctx, value) || Convert<T>::canConvert(ctx, value);
@@ -147,7 +147,7 @@ struct Convert<std::shared_ptr<T>> {
     return object;
   }
   static JSValueRef toJS(JSContextRef ctx, const std::shared_ptr<T>& object) {
-    if (!object) return JSValueMakeNull(ctx);
+    if (!object) return js::nullValue(ctx);
     return wrap(ctx, object);
   }
   static bool canConvert(JSContextRef ctx, JSValueRef value) {

@@ -41,6 +41,7 @@
 #include "bridge/PromiseConvert.h"
 #include "bridge/TypeName.h"
 #include "js/HostFunction.h"
+#include "js/Values.h"
 
 namespace bridge {
 
@@ -77,18 +78,16 @@ std::string countMessage(const std::string& label, size_t required, size_t decla
 [[noreturn]] void refuseThis(const std::string& member, const std::string& interfaceName);
 
 // The one JavaScript undefined that stands for missing arguments of a shape.
-// Undefined is an immediate value of the engine, the same in every context.
 template <class Shape>
 JSValueRef defaultArgument(JSContextRef ctx) {
-  static const JSValueRef undefined = JSValueMakeUndefined(ctx);
-  return undefined;
+  return js::undefinedValue(ctx);
 }
 
 template <class Interface, class Operation>
 JSValueRef invoke(JSContextRef ctx, JSObjectRef self, std::span<const JSValueRef> arguments, const std::string& name,
                   Operation operation, const char* labelSuffix) {
   using Shape = Signature<Operation>;
-  const std::shared_ptr<BridgeObject>* state = nativeStateOf(ctx, self);
+  const std::shared_ptr<BridgeObject>* state = nativeStateOf(self);
   std::shared_ptr<Interface> object = state ? std::dynamic_pointer_cast<Interface>(*state) : nullptr;
   if (!object) refuseThis(name + labelSuffix, rawTypeName<Interface>());
   auto label = [&] { return object->name() + "." + name + labelSuffix; };
@@ -104,7 +103,7 @@ JSValueRef invoke(JSContextRef ctx, JSObjectRef self, std::span<const JSValueRef
       using Result = typename Shape::Result;
       if constexpr (std::is_void_v<Result>) {
         ((*object).*operation)(std::get<I>(std::move(parameters))...);
-        return JSValueMakeUndefined(ctx);
+        return js::undefinedValue(ctx);
       } else {
         return Convert<std::decay_t<Result>>::toJS(ctx, ((*object).*operation)(std::get<I>(std::move(parameters))...));
       }

@@ -1,6 +1,7 @@
 #include "bridge/NativeState.h"
 
 #include "bridge/RuntimeState.h"
+#include "js/PrivateData.h"
 
 // Exported by the engine's library: tells the collector how much memory an
 // object keeps outside the engine's heap.
@@ -10,17 +11,16 @@ namespace bridge {
 
 namespace {
 
-using Holder = std::shared_ptr<BridgeObject>;
-
-void finalize(JSObjectRef object) {
-  delete static_cast<Holder*>(JSObjectGetPrivate(object));
-}
+struct NativeStateData final : js::PrivateData {
+  explicit NativeStateData(std::shared_ptr<BridgeObject> native) : object(std::move(native)) {}
+  std::shared_ptr<BridgeObject> object;
+};
 
 JSClassRef bridgeObjectClass() {
   static JSClassRef cls = [] {
     JSClassDefinition definition = kJSClassDefinitionEmpty;
     definition.className = "BridgeObject";
-    definition.finalize = finalize;
+    definition.finalize = js::finalizePrivateData;
     return JSClassCreate(&definition);
   }();
   return cls;
@@ -31,15 +31,21 @@ JSClassRef bridgeObjectClass() {
 JSObjectRef wrap(JSContextRef ctx, const std::shared_ptr<BridgeObject>& object) {
   object->registerMethods();
   JSObjectRef prototype = RuntimeState::current().prototypeFor(ctx, object->memberTable());
-  JSObjectRef wrapper = JSObjectMake(ctx, bridgeObjectClass(), new Holder(object));
+  JSObjectRef wrapper = JSObjectMake(ctx, bridgeObjectClass(), new NativeStateData(object));
   JSObjectSetPrototype(ctx, wrapper, prototype);
   if (const size_t extra = object->externalMemorySize(); extra > 0) JSReportExtraMemoryCost(ctx, extra);
   return wrapper;
 }
 
+const std::shared_ptr<BridgeObject>* nativeStateOf(JSObjectRef object) {
+  auto* data = object ? dynamic_cast<NativeStateData*>(js::privateDataOf(object)) : nullptr;
+  return data ? &data->object : nullptr;
+}
+
 const std::shared_ptr<BridgeObject>* nativeStateOf(JSContextRef ctx, JSValueRef value) {
-  if (!JSValueIsObjectOfClass(ctx, value, bridgeObjectClass())) return nullptr;
-  return static_cast<const Holder*>(JSObjectGetPrivate(JSValueToObject(ctx, value, nullptr)));
+  if (!JSValueIsObject(ctx, value)) return nullptr;
+  // The engine's object and value references are one opaque type.
+  return nativeStateOf(const_cast<JSObjectRef>(value));
 }
 
 }  // namespace bridge

@@ -24,7 +24,9 @@ namespace bridge {
 
 JSObjectRef wrap(JSContextRef ctx, const std::shared_ptr<BridgeObject>& object);
 // A pointer into the JavaScript object's private data, valid while the
-// caller keeps the value reachable (for the length of a call).
+// caller keeps the value reachable (for the length of a call). The object
+// form suits `this` of a call, which is always an object.
 const std::shared_ptr<BridgeObject>* nativeStateOf(JSContextRef ctx, JSValueRef value);
+const std::shared_ptr<BridgeObject>* nativeStateOf(JSObjectRef object);
 
 }  // namespace bridge

@@ -1,19 +1,27 @@
 #include "js/HostFunction.h"
 
 #include "js/JSStringHandle.h"
+#include "js/PrivateData.h"
 
 namespace js {
 
 namespace {
 
-HostCallable* callableOf(JSObjectRef function) {
-  return static_cast<HostCallable*>(JSObjectGetPrivate(function));
+struct HostFunctionData final : PrivateData {
+  explicit HostFunctionData(HostCallable callable) : body(std::move(callable)) {}
+  HostCallable body;
+};
+
+// Only objects of the host function class reach its call hook, and they all
+// hold a HostFunctionData.
+HostCallable& callableOf(JSObjectRef function) {
+  return static_cast<HostFunctionData*>(privateDataOf(function))->body;
 }
 
 JSValueRef callAsFunction(JSContextRef ctx, JSObjectRef function, JSObjectRef self, size_t count,
                           const JSValueRef arguments[], JSValueRef* exception) {
   try {
-    return (*callableOf(function))(ctx, self, std::span<const JSValueRef>(arguments, count));
+    return callableOf(function)(ctx, self, std::span<const JSValueRef>(arguments, count));
   } catch (const Exception& failure) {
     *exception = makeError(ctx, failure.what(), failure.kind());
   } catch (const ThrownValue& thrown) {
@@ -24,16 +32,12 @@ JSValueRef callAsFunction(JSContextRef ctx, JSObjectRef function, JSObjectRef se
   return JSValueMakeUndefined(ctx);
 }
 
-void finalize(JSObjectRef function) {
-  delete callableOf(function);
-}
-
 JSClassRef hostFunctionClass() {
   static JSClassRef cls = [] {
     JSClassDefinition definition = kJSClassDefinitionEmpty;
     definition.className = "Function";
     definition.callAsFunction = callAsFunction;
-    definition.finalize = finalize;
+    definition.finalize = finalizePrivateData;
     return JSClassCreate(&definition);
   }();
   return cls;
@@ -42,7 +46,7 @@ JSClassRef hostFunctionClass() {
 }  // namespace
 
 JSObjectRef makeFunction(JSContextRef ctx, std::string_view name, HostCallable body) {
-  JSObjectRef function = JSObjectMake(ctx, hostFunctionClass(), new HostCallable(std::move(body)));
+  JSObjectRef function = JSObjectMake(ctx, hostFunctionClass(), new HostFunctionData(std::move(body)));
   // Give it the look of a real function: a name, and Function.prototype
   // (set after the name, whose inherited read-only twin would block it).
   JSStringHandle key("name");

@@ -2,13 +2,27 @@
 
 #include <unicode/ustring.h>
 
+#include <type_traits>
+
 namespace js {
 
 namespace {
+
 constexpr UChar32 kReplacementCharacter = 0xFFFD;
+
+// Most texts that cross the bridge (identifiers, tokens, names) are ASCII,
+// which converts unit for unit without the general conversion's setup.
+template <class Unit>
+bool isASCII(std::basic_string_view<Unit> text) {
+  Unit any = 0;
+  for (const Unit unit : text) any |= unit;
+  return static_cast<std::make_unsigned_t<Unit>>(any) < 0x80;
 }
 
+}  // namespace
+
 std::u16string utf16FromUTF8(std::string_view utf8) {
+  if (isASCII(utf8)) return std::u16string(utf8.begin(), utf8.end());
   std::u16string units(utf8.size(), u'\0');
   int32_t length = 0;
   UErrorCode status = U_ZERO_ERROR;
@@ -20,6 +34,7 @@ std::u16string utf16FromUTF8(std::string_view utf8) {
 }
 
 std::string utf8FromUTF16(std::u16string_view utf16) {
+  if (isASCII(utf16)) return std::string(utf16.begin(), utf16.end());
   std::string out(utf16.size() * 3, '\0');
   int32_t length = 0;
   UErrorCode status = U_ZERO_ERROR;

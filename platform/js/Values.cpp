@@ -9,6 +9,16 @@ JSValueRef makeString(JSContextRef ctx, std::string_view utf8) {
   return JSValueMakeString(ctx, string.get());
 }
 
+JSValueRef undefinedValue(JSContextRef ctx) {
+  static const JSValueRef undefined = JSValueMakeUndefined(ctx);
+  return undefined;
+}
+
+JSValueRef nullValue(JSContextRef ctx) {
+  static const JSValueRef null = JSValueMakeNull(ctx);
+  return null;
+}
+
 JSObjectRef makeError(JSContextRef ctx, std::string_view message, ErrorKind kind) {
   JSValueRef arguments[] = {makeString(ctx, message)};
   if (kind == ErrorKind::Error) return JSObjectMakeError(ctx, 1, arguments, nullptr);

@@ -17,6 +17,11 @@ namespace js {
 enum class ErrorKind { Error, TypeError, RangeError };
 
 JSValueRef makeString(JSContextRef ctx, std::string_view utf8);
+// The engine's undefined and null. Both are immediate values, the same in
+// every context, so they are made once and then handed out without a trip
+// into the engine (which takes its lock on every call).
+JSValueRef undefinedValue(JSContextRef ctx);
+JSValueRef nullValue(JSContextRef ctx);
 // A new Error object (of the given kind) with the message.
 JSObjectRef makeError(JSContextRef ctx, std::string_view message, ErrorKind kind = ErrorKind::Error);
 
