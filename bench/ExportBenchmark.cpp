@@ -37,12 +37,6 @@ constexpr const char* kSpanLength = "10";
 constexpr double kStartUs = 5'000'000;
 constexpr double kEndUs = 15'000'000;
 
-std::string lowercaseJobId() {
-  std::string id = crypto::UUID().UUIDString();
-  std::transform(id.begin(), id.end(), id.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return id;
-}
-
 void makeSource(const fs::path& source, const fs::path& log) {
   std::printf("making the 1080p 30 fps 20 s source...\n");
   std::fflush(stdout);
@@ -105,7 +99,7 @@ int main(int argc, char** argv) {
   makeSource(source, log);
   const std::string sourceUri = foundation::URL::fileURLWithPath(source.string()).absoluteString();
 
-  bench::runMeasured({bench::selfExecutable().string(), "--probe", lowercaseJobId(), sourceUri}, log);
+  bench::runMeasured({bench::selfExecutable().string(), "--probe", crypto::UUID().UUIDString(), sourceUri}, log);
   const std::string fingerprint = bench::readResultValue(log, "fingerprint");
 
   std::vector<double> oursSeconds, toolSeconds, oursPeaks, toolPeaks;
@@ -117,7 +111,7 @@ int main(int argc, char** argv) {
     toolPeaks.push_back(static_cast<double>(tool.peakKilobytes));
 
     if (!oursOutput.empty()) fs::remove_all(oursOutput.parent_path());
-    const auto ours = bench::runMeasured({bench::selfExecutable().string(), "--export", lowercaseJobId(), sourceUri,
+    const auto ours = bench::runMeasured({bench::selfExecutable().string(), "--export", crypto::UUID().UUIDString(), sourceUri,
                                           fingerprint, std::to_string(kStartUs), std::to_string(kEndUs)},
                                          log);
     oursOutput = *foundation::URL::URLWithString(bench::readResultValue(log, "uri"))->path();

@@ -77,12 +77,6 @@ struct Signature<R (C::*)(Args...) const> : Signature<R (C::*)(Args...)> {};
 std::string countMessage(const std::string& label, size_t required, size_t declared, size_t received);
 [[noreturn]] void refuseThis(const std::string& member, const std::string& interfaceName);
 
-// The one JavaScript undefined that stands for missing arguments of a shape.
-template <class Shape>
-JSValueRef defaultArgument(JSContextRef ctx) {
-  return js::undefinedValue(ctx);
-}
-
 template <class Interface, class Operation>
 JSValueRef invoke(JSContextRef ctx, JSObjectRef self, std::span<const JSValueRef> arguments, const std::string& name,
                   Operation operation, const char* labelSuffix) {
@@ -95,7 +89,8 @@ JSValueRef invoke(JSContextRef ctx, JSObjectRef self, std::span<const JSValueRef
     throw js::Exception(countMessage(label(), Shape::required, Shape::declared, arguments.size()));
   }
   try {
-    auto argumentAt = [&](size_t i) { return i < arguments.size() ? arguments[i] : defaultArgument<Shape>(ctx); };
+    // Missing trailing arguments read as the engine's one undefined.
+    auto argumentAt = [&](size_t i) { return i < arguments.size() ? arguments[i] : js::undefinedValue(ctx); };
     return [&]<size_t... I>(std::index_sequence<I...>) -> JSValueRef {
       // Braced initialisation converts the parameters in order.
       typename Shape::Parameters parameters{

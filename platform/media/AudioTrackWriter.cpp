@@ -1,7 +1,6 @@
 #include "media/AudioTrackWriter.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 
 #include "media/AVError.h"
@@ -48,10 +47,9 @@ AVChannelLayout outputLayout(const AVCodec& codec, const AVChannelLayout& source
 
 AudioTrackWriter::AudioTrackWriter(AVFormatContext& output, std::vector<AVCompositionTrackSegment> segments,
                                    const AVIOInterruptCB* interrupt)
-    : output_(output), segments_(std::move(segments)), interrupt_(interrupt), packet_(av_packet_alloc()) {
+    : output_(output), segments_(std::move(segments), interrupt), packet_(av_packet_alloc()) {
   if (!packet_) throw makeAVError(AVErrorUnknown, "Out of memory while exporting.");
-  decoder_ = std::make_unique<SegmentDecoder>(segments_.front(), interrupt_);
-  openEncoder(*decoder_);
+  openEncoder(*segments_.decoder());
   openResampler();
 }
 
@@ -80,7 +78,7 @@ void AudioTrackWriter::openEncoder(const SegmentDecoder& first) {
 }
 
 void AudioTrackWriter::openResampler() {
-  const AVCodecContext& source = decoder_->decoder();
+  const AVCodecContext& source = segments_.decoder()->decoder();
   AVChannelLayout inputLayout{};
   if (source.ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) {
     av_channel_layout_default(&inputLayout, source.ch_layout.nb_channels);
@@ -98,31 +96,31 @@ void AudioTrackWriter::openResampler() {
 
 double AudioTrackWriter::position() const {
   if (started_) return static_cast<double>(queuedEnd_) / encoder_->sample_rate;
-  if (segmentIndex_ < segments_.size()) return CMTimeGetSeconds(segments_[segmentIndex_].target.start);
-  return HUGE_VAL;
+  return segments_.nextStartSeconds();
 }
 
 bool AudioTrackWriter::step() {
   if (finished_) return false;
-  if (!decoder_) {
-    if (segmentIndex_ == segments_.size()) {
+  if (!segments_.decoder()) {
+    if (segments_.done()) {
       finish();
       return false;
     }
-    decoder_ = std::make_unique<SegmentDecoder>(segments_[segmentIndex_], interrupt_);
+    segments_.openCurrent();
     openResampler();
   }
-  const AVFrame* frame = decoder_->nextFrame();
+  SegmentDecoder& decoder = *segments_.decoder();
+  const AVFrame* frame = decoder.nextFrame();
   if (!frame || frame->best_effort_timestamp == AV_NOPTS_VALUE) {
     endSegment();
     return true;
   }
-  const int sourceRate = decoder_->decoder().sample_rate;
+  const int sourceRate = decoder.decoder().sample_rate;
   const AVRational sampleBase{1, sourceRate};
-  const AVRational streamBase = decoder_->stream().time_base;
+  const AVRational streamBase = decoder.stream().time_base;
   const int64_t first = av_rescale_q(frame->best_effort_timestamp, streamBase, sampleBase);
-  const int64_t spanStart = av_rescale_q(decoder_->spanStart(), streamBase, sampleBase);
-  const int64_t spanEnd = av_rescale_q(decoder_->spanEnd(), streamBase, sampleBase);
+  const int64_t spanStart = av_rescale_q(decoder.spanStart(), streamBase, sampleBase);
+  const int64_t spanEnd = av_rescale_q(decoder.spanEnd(), streamBase, sampleBase);
   if (first >= spanEnd) {
     endSegment();
     return true;
@@ -130,7 +128,7 @@ bool AudioTrackWriter::step() {
   const int64_t from = std::max(first, spanStart);
   const int64_t to = std::min(first + frame->nb_samples, spanEnd);
   if (to <= from) return true;
-  const int64_t at = timeInBase(segments_[segmentIndex_].target.start, encoder_->time_base) +
+  const int64_t at = timeInBase(segments_.current().target.start, encoder_->time_base) +
                      av_rescale(from - spanStart, encoder_->sample_rate, sourceRate);
   queue(*frame, static_cast<int>(from - first), static_cast<int>(to - first), at);
   encodeQueued(false);
@@ -206,9 +204,8 @@ void AudioTrackWriter::encodeQueued(bool all) {
 
 void AudioTrackWriter::endSegment() {
   if (started_) pushConverted(nullptr, 0);
-  decoder_.reset();
+  segments_.advance();
   resampler_.reset();
-  ++segmentIndex_;
 }
 
 void AudioTrackWriter::finish() {

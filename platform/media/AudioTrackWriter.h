@@ -12,11 +12,10 @@
 // late in the file (the muxer writes an empty edit for the delay); a gap
 // between segments is filled with silence.
 
-#include <memory>
 #include <vector>
 
 #include "media/AVCompositionTrackSegment.h"
-#include "media/SegmentDecoder.h"
+#include "media/SegmentCursor.h"
 #include "media/TrackWriter.h"
 
 namespace media {
@@ -41,10 +40,7 @@ class AudioTrackWriter : public TrackWriter {
   void finish();
 
   AVFormatContext& output_;
-  std::vector<AVCompositionTrackSegment> segments_;
-  const AVIOInterruptCB* interrupt_;
-  size_t segmentIndex_ = 0;
-  std::unique_ptr<SegmentDecoder> decoder_;
+  SegmentCursor segments_;
   Resampler resampler_;
   CodecContext encoder_;
   AVStream* stream_ = nullptr;

@@ -30,8 +30,7 @@ void writeDisplayMatrix(AVStream& stream, const CGAffineTransform& t) {
 VideoTrackWriter::VideoTrackWriter(AVFormatContext& output, std::vector<AVCompositionTrackSegment> segments,
                                    const CGAffineTransform& transform, const AVIOInterruptCB* interrupt)
     : output_(output),
-      segments_(std::move(segments)),
-      interrupt_(interrupt),
+      segments_(std::move(segments), interrupt),
       packet_(av_packet_alloc()),
       beforeStart_(av_frame_alloc()),
       pending_(av_frame_alloc()),
@@ -39,8 +38,7 @@ VideoTrackWriter::VideoTrackWriter(AVFormatContext& output, std::vector<AVCompos
   if (!packet_ || !beforeStart_ || !pending_ || !fitted_) {
     throw makeAVError(AVErrorUnknown, "Out of memory while exporting.");
   }
-  decoder_ = std::make_unique<SegmentDecoder>(segments_.front(), interrupt_);
-  openEncoder(*decoder_, transform);
+  openEncoder(*segments_.decoder(), transform);
 }
 
 void VideoTrackWriter::openEncoder(const SegmentDecoder& first, const CGAffineTransform& transform) {
@@ -82,32 +80,32 @@ void VideoTrackWriter::openEncoder(const SegmentDecoder& first, const CGAffineTr
 
 double VideoTrackWriter::position() const {
   if (hasPending_) return pendingPts_ * av_q2d(encoder_->time_base);
-  if (segmentIndex_ < segments_.size()) return CMTimeGetSeconds(segments_[segmentIndex_].target.start);
-  return HUGE_VAL;
+  return segments_.nextStartSeconds();
 }
 
 bool VideoTrackWriter::step() {
   if (finished_) return false;
-  if (!decoder_) {
-    if (segmentIndex_ == segments_.size()) {
+  if (!segments_.decoder()) {
+    if (segments_.done()) {
       finish();
       return false;
     }
-    decoder_ = std::make_unique<SegmentDecoder>(segments_[segmentIndex_], interrupt_);
+    segments_.openCurrent();
   }
-  AVFrame* frame = decoder_->nextFrame();
+  SegmentDecoder& decoder = *segments_.decoder();
+  AVFrame* frame = decoder.nextFrame();
   const int64_t pts = frame ? frame->best_effort_timestamp : AV_NOPTS_VALUE;
-  if (!frame || pts == AV_NOPTS_VALUE || pts >= decoder_->spanEnd()) {
+  if (!frame || pts == AV_NOPTS_VALUE || pts >= decoder.spanEnd()) {
     endSegment();
     return true;
   }
-  if (pts < decoder_->spanStart()) {
+  if (pts < decoder.spanStart()) {
     av_frame_unref(beforeStart_.get());
     av_frame_ref(beforeStart_.get(), frame);
     return true;
   }
-  if (!shownInSegment_ && pts > decoder_->spanStart() && beforeStart_->buf[0]) {
-    show(beforeStart_.get(), decoder_->spanStart());
+  if (!shownInSegment_ && pts > decoder.spanStart() && beforeStart_->buf[0]) {
+    show(beforeStart_.get(), decoder.spanStart());
   }
   show(frame, pts);
   return true;
@@ -115,18 +113,17 @@ bool VideoTrackWriter::step() {
 
 void VideoTrackWriter::endSegment() {
   // A span that lies inside one frame shows that frame.
-  if (!shownInSegment_ && beforeStart_->buf[0]) show(beforeStart_.get(), decoder_->spanStart());
+  if (!shownInSegment_ && beforeStart_->buf[0]) show(beforeStart_.get(), segments_.decoder()->spanStart());
   av_frame_unref(beforeStart_.get());
   shownInSegment_ = false;
-  decoder_.reset();
-  ++segmentIndex_;
+  segments_.advance();
 }
 
 void VideoTrackWriter::show(AVFrame* frame, int64_t sourcePts) {
-  const AVCompositionTrackSegment& segment = segments_[segmentIndex_];
+  const SegmentDecoder& decoder = *segments_.decoder();
   const int64_t outputPts =
-      av_rescale_q(sourcePts - decoder_->spanStart(), decoder_->stream().time_base, encoder_->time_base) +
-      timeInBase(segment.target.start, encoder_->time_base);
+      av_rescale_q(sourcePts - decoder.spanStart(), decoder.stream().time_base, encoder_->time_base) +
+      timeInBase(segments_.current().target.start, encoder_->time_base);
   shownInSegment_ = true;
   if (hasPending_) {
     // A frame that would last no time at all is dropped.
@@ -187,7 +184,7 @@ void VideoTrackWriter::restoreDuration(AVPacket& packet) {
 
 void VideoTrackWriter::finish() {
   if (hasPending_) {
-    const int64_t end = timeInBase(CMTimeRangeGetEnd(segments_.back().target), encoder_->time_base);
+    const int64_t end = timeInBase(CMTimeRangeGetEnd(segments_.last().target), encoder_->time_base);
     encodePending(end > pendingPts_ ? end - pendingPts_ : 1);
   }
   encodeAndWrite(*encoder_, nullptr, output_, *stream_, *packet_, [this](AVPacket& packet) { restoreDuration(packet); });

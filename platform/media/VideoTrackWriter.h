@@ -15,12 +15,11 @@
 // end of the track's last segment.
 
 #include <map>
-#include <memory>
 #include <vector>
 
 #include "media/AVCompositionTrackSegment.h"
 #include "media/CGAffineTransform.h"
-#include "media/SegmentDecoder.h"
+#include "media/SegmentCursor.h"
 #include "media/TrackWriter.h"
 
 namespace media {
@@ -46,10 +45,7 @@ class VideoTrackWriter : public TrackWriter {
   void finish();
 
   AVFormatContext& output_;
-  std::vector<AVCompositionTrackSegment> segments_;
-  const AVIOInterruptCB* interrupt_;
-  size_t segmentIndex_ = 0;
-  std::unique_ptr<SegmentDecoder> decoder_;
+  SegmentCursor segments_;
   CodecContext encoder_;
   AVStream* stream_ = nullptr;
   Packet packet_;
