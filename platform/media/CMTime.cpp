@@ -22,25 +22,30 @@ CMTimeScale commonScale(CMTimeScale a, CMTimeScale b) {
   return a > b ? a : b;
 }
 
+bool fitsInValue(Wide value) {
+  return value >= std::numeric_limits<CMTimeValue>::min() && value <= std::numeric_limits<CMTimeValue>::max();
+}
+
 // `value` moved from scale `from` to scale `to`, rounded toward zero; sets
-// `rounded` when it was not exact.
-CMTimeValue rescale(CMTimeValue value, CMTimeScale from, CMTimeScale to, bool& rounded) {
+// `rounded` when it was not exact. The wide result may not fit a time value.
+Wide rescale(CMTimeValue value, CMTimeScale from, CMTimeScale to, bool& rounded) {
   const Wide scaled = static_cast<Wide>(value) * to;
   if (scaled % from != 0) rounded = true;
-  return static_cast<CMTimeValue>(scaled / from);
+  return scaled / from;
 }
 
 // Combines two times with `op` on their values at a common scale, after the
-// rules for invalid and indefinite operands.
+// rules for invalid and indefinite operands. A result that does not fit a
+// time value is invalid: it has no place on any real timeline.
 template <typename Op>
 CMTime combine(CMTime a, CMTime b, Op op) {
   if (!CMTIME_IS_VALID(a) || !CMTIME_IS_VALID(b)) return kCMTimeInvalid;
   if (CMTIME_IS_INDEFINITE(a) || CMTIME_IS_INDEFINITE(b)) return kCMTimeIndefinite;
   const CMTimeScale scale = commonScale(a.timescale, b.timescale);
   bool rounded = false;
-  const CMTimeValue x = rescale(a.value, a.timescale, scale, rounded);
-  const CMTimeValue y = rescale(b.value, b.timescale, scale, rounded);
-  CMTime result = CMTimeMake(op(x, y), scale);
+  const Wide value = op(rescale(a.value, a.timescale, scale, rounded), rescale(b.value, b.timescale, scale, rounded));
+  if (!fitsInValue(value)) return kCMTimeInvalid;
+  CMTime result = CMTimeMake(static_cast<CMTimeValue>(value), scale);
   if (rounded) result.flags |= kCMTimeFlags_HasBeenRounded;
   return result;
 }
@@ -54,7 +59,11 @@ CMTime CMTimeMake(CMTimeValue value, CMTimeScale timescale) {
 
 CMTime CMTimeMakeWithSeconds(double seconds, CMTimeScale preferredTimescale) {
   if (!std::isfinite(seconds) || preferredTimescale <= 0) return kCMTimeInvalid;
-  return CMTimeMake(static_cast<CMTimeValue>(std::llround(seconds * preferredTimescale)), preferredTimescale);
+  const double value = std::round(seconds * preferredTimescale);
+  // 2^63 is the first double past the largest time value.
+  constexpr double kLimit = 9'223'372'036'854'775'808.0;
+  if (!(value > -kLimit && value < kLimit)) return kCMTimeInvalid;
+  return CMTimeMake(static_cast<CMTimeValue>(value), preferredTimescale);
 }
 
 double CMTimeGetSeconds(CMTime time) {
@@ -67,6 +76,7 @@ CMTime CMTimeConvertScale(CMTime time, CMTimeScale timescale) {
   const Wide scaled = static_cast<Wide>(time.value) * timescale;
   const Wide half = time.timescale / 2;
   const Wide rounded = scaled >= 0 ? (scaled + half) / time.timescale : (scaled - half) / time.timescale;
+  if (!fitsInValue(rounded)) return kCMTimeInvalid;
   CMTime result = CMTimeMake(static_cast<CMTimeValue>(rounded), timescale);
   if (scaled % time.timescale != 0) result.flags |= kCMTimeFlags_HasBeenRounded;
   return result;
@@ -88,11 +98,11 @@ int32_t CMTimeCompare(CMTime a, CMTime b) {
 }
 
 CMTime CMTimeAdd(CMTime a, CMTime b) {
-  return combine(a, b, [](CMTimeValue x, CMTimeValue y) { return x + y; });
+  return combine(a, b, [](Wide x, Wide y) { return x + y; });
 }
 
 CMTime CMTimeSubtract(CMTime minuend, CMTime subtrahend) {
-  return combine(minuend, subtrahend, [](CMTimeValue x, CMTimeValue y) { return x - y; });
+  return combine(minuend, subtrahend, [](Wide x, Wide y) { return x - y; });
 }
 
 CMTime CMTimeMinimum(CMTime a, CMTime b) {

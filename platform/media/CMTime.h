@@ -6,6 +6,7 @@
 // Contract: plain values. Arithmetic and comparison are exact: operands with
 // different time scales are brought to their least common multiple when it
 // fits in 32 bits, else to the larger scale with rounding toward zero.
+// Nothing overflows: a result whose value does not fit 64 bits is invalid.
 // An invalid operand makes the result invalid; an indefinite one (and no
 // invalid one) makes it indefinite. Comparison orders invalid times first and
 // indefinite times last. Safe on any thread.
@@ -34,11 +35,12 @@ struct CMTime {
 // A time of `value` / `timescale` seconds; invalid when the scale is not positive.
 CMTime CMTimeMake(CMTimeValue value, CMTimeScale timescale);
 // `seconds` at `preferredTimescale`, rounded to the nearest unit; invalid
-// when `seconds` is not finite.
+// when `seconds` is not finite or too large for a time value.
 CMTime CMTimeMakeWithSeconds(double seconds, CMTimeScale preferredTimescale);
 // Seconds as a double; not-a-number for an invalid or indefinite time.
 double CMTimeGetSeconds(CMTime time);
-// The same time at another scale, rounded to the nearest unit.
+// The same time at another scale, rounded to the nearest unit (invalid when
+// it does not fit).
 CMTime CMTimeConvertScale(CMTime time, CMTimeScale timescale);
 
 bool CMTIME_IS_VALID(CMTime time);

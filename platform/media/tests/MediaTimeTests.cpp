@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "media/CGAffineTransform.h"
 #include "media/CMTimeRange.h"
@@ -33,6 +34,28 @@ TEST(CMTime, InvalidAndIndefiniteTimesPropagate) {
   EXPECT_EQ(CMTimeCompare(CMTimeMinimum(kCMTimeIndefinite, CMTimeMake(5, 1)), CMTimeMake(5, 1)), 0);
   EXPECT_EQ(CMTimeCompare(kCMTimeInvalid, kCMTimeZero), -1);
   EXPECT_EQ(CMTimeCompare(kCMTimeIndefinite, CMTimeMake(1'000'000, 1)), 1);
+}
+
+// An edit list of two huge entries, and times brought to a finer scale, must
+// not wrap around: what does not fit is no time at all.
+TEST(CMTime, ResultsThatDoNotFitAreInvalid) {
+  constexpr CMTimeValue kLargest = std::numeric_limits<CMTimeValue>::max();
+  const CMTime huge = CMTimeMake(kLargest, 1);
+  const CMTime invalid[] = {
+      CMTimeAdd(huge, huge),
+      CMTimeAdd(huge, CMTimeMake(1, 2)),  // the common scale of 2 doubles the value
+      CMTimeSubtract(CMTimeMake(-kLargest, 1), huge),
+      CMTimeConvertScale(huge, 1000),
+      CMTimeMakeWithSeconds(1e300, 600),
+      CMTimeMakeWithSeconds(-9.3e18, 1),
+      CMTimeRangeGetEnd(CMTimeRangeMake(huge, huge)),
+  };
+  for (const CMTime& time : invalid) {
+    EXPECT_FALSE(CMTIME_IS_VALID(time));
+    EXPECT_TRUE(std::isnan(CMTimeGetSeconds(time)));
+  }
+  EXPECT_EQ(CMTimeAdd(huge, CMTimeMake(-1, 1)).value, kLargest - 1);
+  EXPECT_EQ(CMTimeSubtract(CMTimeMake(-kLargest, 1), CMTimeMake(1, 1)).value, std::numeric_limits<CMTimeValue>::min());
 }
 
 TEST(CMTimeRange, IntersectionOfOverlappingAndSeparateRanges) {
