@@ -10,6 +10,20 @@ namespace media {
 
 namespace {
 
+// Why the export failed, as the platform error its handler reads: the
+// error thrown, or one made from whatever else was.
+foundation::NSError exportFailure() {
+  try {
+    throw;
+  } catch (const foundation::NSError& error) {
+    return error;
+  } catch (const std::exception& error) {
+    return makeAVError(AVErrorUnknown, std::string("The export failed: ") + error.what());
+  } catch (...) {
+    return makeAVError(AVErrorUnknown, "The export failed.");
+  }
+}
+
 // FFmpeg's muxer for each file type the session writes.
 const char* muxerFor(const AVFileType& fileType) {
   if (fileType == AVFileTypeMPEG4) return "mp4";
@@ -83,8 +97,8 @@ void AVAssetExportSession::run(std::function<void()> handler) {
   std::optional<foundation::NSError> failure;
   try {
     runExport();
-  } catch (const foundation::NSError& error) {
-    failure = error;
+  } catch (...) {
+    failure = exportFailure();
     outcome = cancelled_.load() ? AVAssetExportSessionStatusCancelled : AVAssetExportSessionStatusFailed;
   }
   {

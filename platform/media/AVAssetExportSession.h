@@ -10,7 +10,9 @@
 //   (one of `supportedFileTypes`) and, if wanted, `fileLengthLimit` (bytes; 0
 //   is none), then call `exportAsynchronouslyWithCompletionHandler` once. The
 //   export runs on a thread of its own, which calls the handler exactly once
-//   when the export has ended, after `status` and `error` hold the outcome.
+//   when the export has ended, after `status` and `error` hold the outcome,
+//   whatever was thrown inside (a failure that is no platform error becomes
+//   `AVErrorUnknown`).
 // - `status`: unknown (0) before the export, waiting (1) until its thread
 //   starts, exporting (2), then completed (3), failed (4) or cancelled (5).
 //   A failed or cancelled export leaves no file at the output URL, and

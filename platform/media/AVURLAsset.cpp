@@ -48,17 +48,25 @@ CMTimeScale checkedScale(uint32_t scale) {
   return static_cast<CMTimeScale>(scale);
 }
 
-CMTime timeOf(uint64_t value, CMTimeScale scale) { return CMTimeMake(static_cast<CMTimeValue>(value), scale); }
+// A count of units as a time; invalid past what a time value holds.
+CMTime timeOf(uint64_t value, CMTimeScale scale) {
+  if (value > static_cast<uint64_t>(std::numeric_limits<CMTimeValue>::max())) return kCMTimeInvalid;
+  return CMTimeMake(static_cast<CMTimeValue>(value), scale);
+}
 
 // Where the track shows on the movie's timeline: leading empty edits put off
 // its start; the other edits make its duration. Without an edit list the
-// track lasts as long as its samples (precise timing: the sum of the sample
-// durations) or as its media header states. An edit of length zero shows
-// all the samples after its media time.
-CMTimeRange presentationRange(const MovieTrackBoxes& track, CMTimeScale movieScale, bool precise) {
+// media shows as it is, until its last displayed sample ends (timing from
+// the samples) or as long as its media header states. An edit of length
+// zero shows all the samples after its media time. Times from the samples
+// are the precise ones, and the only ones a fragmented movie has.
+CMTimeRange presentationRange(const MovieTrackBoxes& track, CMTimeScale movieScale, bool fromSamples) {
   const CMTimeScale mediaScale = checkedScale(track.mediaTimescale);
-  const uint64_t mediaDuration = precise ? track.sampleTableDuration : track.mediaHeaderDuration;
-  if (track.edits.empty()) return CMTimeRangeMake(kCMTimeZero, timeOf(mediaDuration, mediaScale));
+  if (track.edits.empty()) {
+    return CMTimeRangeMake(kCMTimeZero,
+                           timeOf(fromSamples ? track.presentationEnd : track.mediaHeaderDuration, mediaScale));
+  }
+  const uint64_t mediaDuration = fromSamples ? track.sampleTableDuration : track.mediaHeaderDuration;
 
   CMTime start = kCMTimeZero;
   CMTime duration = kCMTimeZero;
@@ -79,14 +87,6 @@ CMTimeRange presentationRange(const MovieTrackBoxes& track, CMTimeScale movieSca
     duration = CMTimeAdd(duration, shown);
   }
   return CMTimeRangeMake(start, duration);
-}
-
-CMTimeRange streamRange(const AVStream& stream) {
-  const int64_t start = stream.start_time == AV_NOPTS_VALUE ? 0 : stream.start_time;
-  const int64_t length = stream.duration == AV_NOPTS_VALUE ? 0 : stream.duration;
-  const CMTimeScale scale = checkedScale(static_cast<uint32_t>(stream.time_base.den));
-  return CMTimeRangeMake(CMTimeMake(start * stream.time_base.num, scale),
-                         CMTimeMake(length * stream.time_base.num, scale));
 }
 
 CGAffineTransform transformOf(const std::array<int32_t, 9>& matrix) {
@@ -186,8 +186,9 @@ AVURLAsset::Loaded AVURLAsset::readFile() const {
   Loaded loaded{{}, kCMTimeZero};
   for (const MovieTrackBoxes& boxes : movie.tracks) {
     const AVStream* stream = streamForTrack(*input, boxes.trackID);
-    const CMTimeRange range = (movie.fragmented && stream) ? streamRange(*stream)
-                                                             : presentationRange(boxes, movieScale, preciseTiming_);
+    const CMTimeRange range = presentationRange(boxes, movieScale, preciseTiming_ || movie.fragmented);
+    // Edits whose times add up past any time value leave no range to show.
+    if (!CMTIME_IS_NUMERIC(CMTimeRangeGetEnd(range))) throw parseError("a track's edits run past any real length");
     loaded.duration = CMTimeMaximum(loaded.duration, CMTimeRangeGetEnd(range));
     const bool video = boxes.handlerType == AVMediaTypeVideo;
     if (!stream || (!video && boxes.handlerType != AVMediaTypeAudio)) continue;
@@ -195,8 +196,9 @@ AVURLAsset::Loaded AVURLAsset::readFile() const {
     FileTrack::Values values;
     values.timeRange = range;
     if (video) {
-      values.naturalSize = {static_cast<double>(stream->codecpar->width),
-                            static_cast<double>(stream->codecpar->height)};
+      // The size the sample entry states, whatever the coded pictures hold:
+      // FFmpeg leaves it unset for some codecs (MPEG-4 Part 2) until it decodes.
+      values.naturalSize = {static_cast<double>(boxes.sampleEntryWidth), static_cast<double>(boxes.sampleEntryHeight)};
       values.preferredTransform = transformOf(boxes.matrix);
       values.nominalFrameRate = stream->avg_frame_rate.den ? av_q2d(stream->avg_frame_rate) : 0;
     }

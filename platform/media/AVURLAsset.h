@@ -11,13 +11,17 @@
 //   forbid it, else `AVErrorOperationNotSupportedForAsset`.
 // - `AVURLAssetPreferPreciseDurationAndTimingKey` (Boolean): true takes every
 //   duration from the sample tables (the sum of the sample durations, through
-//   the edit list); false takes what the movie and media headers state.
+//   the edit list; without an edit list, until the last displayed sample
+//   ends); false takes what the movie and media headers state. A fragmented
+//   movie's tracks always take theirs from the samples.
 //
 // Contract: the file is read once, on the first load, on the loading queue;
 // later loads answer the same tracks and duration, or the same error. Only a
 // file URL loads: any other scheme fails with `NSURLErrorUnsupportedURL`.
-// A file that is truncated (a sample lies past its end) or is not a
-// QuickTime/MPEG-4 movie fails with `AVErrorFileFailedToParse`.
+// A file that is truncated (a sample lies past its end), is not a
+// QuickTime/MPEG-4 movie, or whose edits add up past any time value fails
+// with `AVErrorFileFailedToParse`. A video track's natural size is the one
+// its sample entry states; the coded pictures may differ from it.
 // Threads: any.
 
 #include <memory>

@@ -47,19 +47,24 @@ AVChannelLayout outputLayout(const AVCodec& codec, const AVChannelLayout& source
 
 AudioTrackWriter::AudioTrackWriter(AVFormatContext& output, std::vector<AVCompositionTrackSegment> segments,
                                    const AVIOInterruptCB* interrupt)
-    : output_(output), segments_(std::move(segments), interrupt), packet_(av_packet_alloc()) {
+    : TrackWriter(std::move(segments), interrupt), output_(output), packet_(av_packet_alloc()) {
   if (!packet_) throw makeAVError(AVErrorUnknown, "Out of memory while exporting.");
   openEncoder(*segments_.decoder());
-  openResampler();
 }
 
-void AudioTrackWriter::openEncoder(const SegmentDecoder& first) {
+AudioTrackWriter::~AudioTrackWriter() { av_channel_layout_uninit(&resamplerLayout_); }
+
+void AudioTrackWriter::openEncoder(SegmentDecoder& first) {
   const AVCodec* codec = avcodec_find_encoder_by_name("aac");
   if (!codec) throw makeAVError(AVErrorEncoderNotFound, "The AAC encoder is missing.");
   encoder_.reset(avcodec_alloc_context3(codec));
   if (!encoder_) throw makeAVError(AVErrorUnknown, "Out of memory while exporting.");
-  encoder_->sample_rate = nearestSupportedRate(*codec, first.decoder().sample_rate);
-  encoder_->ch_layout = outputLayout(*codec, first.decoder().ch_layout);
+  // The first frame says what the source really holds; without one the
+  // decoder's parameters are all there is.
+  const AVFrame* frame = first.peekFrame();
+  const bool framed = frame && frame->sample_rate > 0 && frame->ch_layout.nb_channels > 0;
+  encoder_->sample_rate = nearestSupportedRate(*codec, framed ? frame->sample_rate : first.decoder().sample_rate);
+  encoder_->ch_layout = outputLayout(*codec, framed ? frame->ch_layout : first.decoder().ch_layout);
   encoder_->sample_fmt = kOutputFormat;
   encoder_->bit_rate = std::max<int64_t>(192000, int64_t{96000} * encoder_->ch_layout.nb_channels);
   encoder_->time_base = AVRational{1, encoder_->sample_rate};
@@ -77,21 +82,37 @@ void AudioTrackWriter::openEncoder(const SegmentDecoder& first) {
   if (!fifo_) throw makeAVError(AVErrorUnknown, "Out of memory while exporting.");
 }
 
-void AudioTrackWriter::openResampler() {
-  const AVCodecContext& source = segments_.decoder()->decoder();
+void AudioTrackWriter::fitResampler(const AVFrame& frame) {
+  if (resampler_ && frame.format == resamplerFormat_ && frame.sample_rate == resamplerRate_ &&
+      av_channel_layout_compare(&frame.ch_layout, &resamplerLayout_) == 0) {
+    return;
+  }
+  if (resampler_ && started_) pushConverted(nullptr, 0);
+  resampler_.reset();
+  av_channel_layout_uninit(&resamplerLayout_);
+  if (frame.sample_rate <= 0 || frame.ch_layout.nb_channels <= 0) {
+    throw makeAVError(AVErrorDecodeFailed, "The source cannot be decoded: an audio frame has no rate or channels.");
+  }
   AVChannelLayout inputLayout{};
-  if (source.ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) {
-    av_channel_layout_default(&inputLayout, source.ch_layout.nb_channels);
+  if (frame.ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) {
+    av_channel_layout_default(&inputLayout, frame.ch_layout.nb_channels);
   } else {
-    av_channel_layout_copy(&inputLayout, &source.ch_layout);
+    av_channel_layout_copy(&inputLayout, &frame.ch_layout);
   }
   SwrContext* context = nullptr;
   int result = swr_alloc_set_opts2(&context, &encoder_->ch_layout, kOutputFormat, encoder_->sample_rate,
-                                   &inputLayout, source.sample_fmt, source.sample_rate, 0, nullptr);
+                                   &inputLayout, static_cast<AVSampleFormat>(frame.format), frame.sample_rate, 0,
+                                   nullptr);
   av_channel_layout_uninit(&inputLayout);
   resampler_.reset(context);
   if (result >= 0) result = swr_init(resampler_.get());
-  if (result < 0) throwEncodeError("the audio cannot be converted", result);
+  if (result >= 0) result = av_channel_layout_copy(&resamplerLayout_, &frame.ch_layout);
+  if (result < 0) {
+    resampler_.reset();
+    throwEncodeError("the audio cannot be converted", result);
+  }
+  resamplerFormat_ = frame.format;
+  resamplerRate_ = frame.sample_rate;
 }
 
 double AudioTrackWriter::position() const {
@@ -99,23 +120,14 @@ double AudioTrackWriter::position() const {
   return segments_.nextStartSeconds();
 }
 
-bool AudioTrackWriter::step() {
-  if (finished_) return false;
-  if (!segments_.decoder()) {
-    if (segments_.done()) {
-      finish();
-      return false;
-    }
-    segments_.openCurrent();
-    openResampler();
-  }
-  SegmentDecoder& decoder = *segments_.decoder();
+void AudioTrackWriter::writeFrom(SegmentDecoder& decoder) {
   const AVFrame* frame = decoder.nextFrame();
   if (!frame || frame->best_effort_timestamp == AV_NOPTS_VALUE) {
     endSegment();
-    return true;
+    return;
   }
-  const int sourceRate = decoder.decoder().sample_rate;
+  fitResampler(*frame);
+  const int sourceRate = frame->sample_rate;
   const AVRational sampleBase{1, sourceRate};
   const AVRational streamBase = decoder.stream().time_base;
   const int64_t first = av_rescale_q(frame->best_effort_timestamp, streamBase, sampleBase);
@@ -123,16 +135,19 @@ bool AudioTrackWriter::step() {
   const int64_t spanEnd = av_rescale_q(decoder.spanEnd(), streamBase, sampleBase);
   if (first >= spanEnd) {
     endSegment();
-    return true;
+    return;
   }
   const int64_t from = std::max(first, spanStart);
   const int64_t to = std::min(first + frame->nb_samples, spanEnd);
-  if (to <= from) return true;
+  if (to <= from) return;
   const int64_t at = timeInBase(segments_.current().target.start, encoder_->time_base) +
                      av_rescale(from - spanStart, encoder_->sample_rate, sourceRate);
   queue(*frame, static_cast<int>(from - first), static_cast<int>(to - first), at);
   encodeQueued(false);
-  return true;
+}
+
+int64_t AudioTrackWriter::segmentEnd() const {
+  return timeInBase(CMTimeRangeGetEnd(segments_.current().target), encoder_->time_base);
 }
 
 void AudioTrackWriter::queue(const AVFrame& frame, int from, int to, int64_t at) {
@@ -140,7 +155,7 @@ void AudioTrackWriter::queue(const AVFrame& frame, int from, int to, int64_t at)
     started_ = true;
     queuedEnd_ = encodedEnd_ = at;
   } else if (at > queuedEnd_) {
-    queueSilence(at - queuedEnd_);
+    queueSilence(std::min(at, segmentEnd()) - queuedEnd_);
   }
   const auto format = static_cast<AVSampleFormat>(frame.format);
   const int planes = av_sample_fmt_is_planar(format) ? frame.ch_layout.nb_channels : 1;
@@ -174,14 +189,16 @@ void AudioTrackWriter::pushConverted(const uint8_t** input, int count) {
                                                   kOutputFormat, 0);
   if (result < 0) throwEncodeError("the audio cannot be converted", result);
   const int converted = swr_convert(resampler_.get(), output, capacity, input, count);
-  if (converted > 0 && av_audio_fifo_write(fifo_.get(), reinterpret_cast<void**>(output), converted) < converted) {
+  // Samples past the segment's end have no place in the output.
+  const int kept = static_cast<int>(std::clamp<int64_t>(segmentEnd() - queuedEnd_, 0, std::max(converted, 0)));
+  if (kept > 0 && av_audio_fifo_write(fifo_.get(), reinterpret_cast<void**>(output), kept) < kept) {
     result = AVERROR(ENOMEM);
   }
   av_freep(&output[0]);
   av_freep(&output);
   if (converted < 0) throwEncodeError("the audio cannot be converted", converted);
   if (result < 0) throwEncodeError("the audio cannot be queued", result);
-  queuedEnd_ += converted;
+  queuedEnd_ += kept;
 }
 
 void AudioTrackWriter::encodeQueued(bool all) {
@@ -203,15 +220,15 @@ void AudioTrackWriter::encodeQueued(bool all) {
 }
 
 void AudioTrackWriter::endSegment() {
-  if (started_) pushConverted(nullptr, 0);
+  if (started_ && resampler_) pushConverted(nullptr, 0);
   segments_.advance();
   resampler_.reset();
+  av_channel_layout_uninit(&resamplerLayout_);
 }
 
 void AudioTrackWriter::finish() {
   encodeQueued(true);
   encodeAndWrite(*encoder_, nullptr, output_, *stream_, *packet_, [](AVPacket&) {});
-  finished_ = true;
 }
 
 }  // namespace media

@@ -33,7 +33,7 @@ void writeFile(const AVAssetTrackList& tracks, LimitedFileOutput& file, const ch
     std::vector<AVCompositionTrackSegment> segments = track->segments();
     if (segments.empty()) continue;
     if (track->mediaType() == AVMediaTypeVideo) {
-      writers.push_back(std::make_unique<VideoTrackWriter>(*output, std::move(segments),
+      writers.push_back(std::make_unique<VideoTrackWriter>(*output, std::move(segments), track->naturalSize(),
                                                            track->preferredTransform(), &interrupt));
     } else if (track->mediaType() == AVMediaTypeAudio) {
       writers.push_back(std::make_unique<AudioTrackWriter>(*output, std::move(segments), &interrupt));
@@ -66,7 +66,8 @@ void exportTracks(const AVAssetTrackList& tracks, const std::string& outputPath,
   try {
     writeFile(tracks, file, muxerName, cancelled);
     if (!file.close()) throw makeAVError(AVErrorExportFailed, "The output file cannot be written.");
-  } catch (const foundation::NSError&) {
+  } catch (...) {
+    // Whatever ended the export, nothing of it stays on disk.
     file.discard();
     if (cancelled.load()) throw cancelledError();
     if (file.limitReached()) {

@@ -4,8 +4,9 @@
 // segments are decoded from their sources, trimmed, encoded and muxed, the
 // tracks interleaved as they go.
 //
-// Contract: `exportTracks` runs to the end on the calling thread, or throws a
-// platform error; it then leaves no file at `outputPath`. A write that would
+// Contract: `exportTracks` runs to the end on the calling thread, or throws
+// (a platform error, or whatever a library threw); it then leaves no file at
+// `outputPath`. A write that would
 // take the file past `fileLengthLimit` bytes (0: none) fails the export with
 // `AVErrorMaximumFileSizeReached`. Once `cancelled` becomes true the export
 // stops within a frame (or a blocked read) and fails with the user-cancelled

@@ -1,15 +1,17 @@
 #pragma once
 
 // Reads what the media framework needs from a QuickTime/MPEG-4 file's movie
-// box that FFmpeg does not hand out: where each track's data lives (its data
-// references), its display matrix, and its exact timing (time scales, edit
-// list and the sum of its sample durations).
+// box (and movie fragments) that FFmpeg does not hand out: where each track's
+// data lives (its data references), its display matrix, the picture size its
+// sample entry states, and its exact timing (time scales, edit list, the sum
+// of its sample durations and where its last displayed sample ends).
 //
 // Contract: `readMovieBoxes` reads the top-level boxes of a local file, finds
-// the movie box and parses it; it follows no reference and opens no other
-// file. A file without a movie box, or with a box that runs past its parent
-// or the file, fails with an `AVErrorFileFailedToParse` error. Reentrant; no
-// shared state.
+// the movie box and parses it, and the movie fragments after it when the
+// movie has any; it follows no reference and opens no other file. A file
+// without a movie box, with a box that runs past its parent or the file, or
+// whose sample times add up past 2^62 units, fails with an
+// `AVErrorFileFailedToParse` error. Reentrant; no shared state.
 
 #include <array>
 #include <cstdint>
@@ -30,8 +32,13 @@ struct MovieTrackBoxes {
   std::array<int32_t, 9> matrix{};    // the track header's display matrix
   uint32_t mediaTimescale = 0;
   uint64_t mediaHeaderDuration = 0;   // what the media header states
-  uint64_t sampleTableDuration = 0;   // the sum of the sample durations
+  uint64_t sampleTableDuration = 0;   // the sum of the sample durations, fragments included
+  // Where the last displayed sample ends (its decode time plus its
+  // composition offset plus its duration), in media time; 0 at the least.
+  uint64_t presentationEnd = 0;
   std::vector<EditListEntry> edits;
+  uint32_t sampleEntryWidth = 0;      // the first visual sample entry's picture size;
+  uint32_t sampleEntryHeight = 0;     // 0 for other tracks
   bool selfContained = true;          // every data reference is to this file
 };
 

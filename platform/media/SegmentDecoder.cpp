@@ -49,12 +49,32 @@ SegmentDecoder::SegmentDecoder(const AVCompositionTrackSegment& segment, const A
 
   spanStart_ = timeInBase(segment.source.start, stream_->time_base);
   spanEnd_ = timeInBase(CMTimeRangeGetEnd(segment.source), stream_->time_base);
+  // Far from the ends of the value range, so that no sum of a frame's time
+  // and its length can overflow.
+  constexpr int64_t kLimit = int64_t{1} << 62;
+  if (!(spanStart_ > -kLimit && spanEnd_ < kLimit && spanStart_ <= spanEnd_)) {
+    throw makeAVError(AVErrorInvalidSourceMedia, "The span lies outside the times the source can hold.");
+  }
   result = av_seek_frame(input_.get(), stream_->index, spanStart_, AVSEEK_FLAG_BACKWARD);
   if (result < 0) result = av_seek_frame(input_.get(), stream_->index, spanStart_, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY);
   if (result < 0) throw decodeError("the start of the span cannot be found", result);
 }
 
 AVFrame* SegmentDecoder::nextFrame() {
+  if (!peeked_) return decodeFrame();
+  peeked_ = false;
+  return peekedFrame_;
+}
+
+AVFrame* SegmentDecoder::peekFrame() {
+  if (!peeked_) {
+    peekedFrame_ = decodeFrame();
+    peeked_ = true;
+  }
+  return peekedFrame_;
+}
+
+AVFrame* SegmentDecoder::decodeFrame() {
   while (true) {
     int result = avcodec_receive_frame(decoder_.get(), frame_.get());
     if (result == 0) return frame_.get();

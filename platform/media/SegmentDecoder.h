@@ -9,7 +9,8 @@
 // `best_effort_timestamp` in the source stream's time base, starting at the
 // key frame before the span; the caller stops asking once a frame reaches the
 // span's end, so decoding stops there too. It answers null when the source
-// has no more frames. Errors of reading or decoding are thrown as
+// has no more frames. `peekFrame` decodes the frame that the next
+// `nextFrame` answers, so a writer can size its encoder from a real frame. Errors of reading or decoding are thrown as
 // `AVErrorDecodeFailed` (an interrupted read as what `interrupt` reports).
 // Decoding uses the machine's cores. Not thread-safe: one owner thread.
 
@@ -32,8 +33,12 @@ class SegmentDecoder {
 
   // The next frame, owned by the decoder until the next call; null at the end.
   AVFrame* nextFrame();
+  // The frame the next `nextFrame` answers, decoded now; owned likewise.
+  AVFrame* peekFrame();
 
  private:
+  AVFrame* decodeFrame();
+
   FormatInput input_;
   AVStream* stream_ = nullptr;
   CodecContext decoder_;
@@ -42,6 +47,8 @@ class SegmentDecoder {
   int64_t spanStart_ = 0;
   int64_t spanEnd_ = 0;
   bool inputDone_ = false;
+  bool peeked_ = false;
+  AVFrame* peekedFrame_ = nullptr;
 };
 
 // `time` in units of `timeBase`, rounded to the nearest unit.

@@ -6,6 +6,20 @@
 
 namespace media {
 
+bool TrackWriter::step() {
+  if (finished_) return false;
+  if (!segments_.decoder()) {
+    if (segments_.done()) {
+      finish();
+      finished_ = true;
+      return false;
+    }
+    segments_.openCurrent();
+  }
+  writeFrom(*segments_.decoder());
+  return true;
+}
+
 void throwEncodeError(const char* what, int code) {
   throw makeAVError(AVErrorExportFailed, std::string("The export failed: ") + what + " (" +
                                              describeFFmpegError(code) + ").");

@@ -11,7 +11,11 @@
 // interleaves with little buffering. Failures are thrown as platform errors.
 // One owner thread.
 
+#include <vector>
+
+#include "media/AVCompositionTrackSegment.h"
 #include "media/FFmpegPointers.h"
+#include "media/SegmentCursor.h"
 
 namespace media {
 
@@ -19,7 +23,23 @@ class TrackWriter {
  public:
   virtual ~TrackWriter() = default;
   virtual double position() const = 0;
-  virtual bool step() = 0;
+  bool step();
+
+ protected:
+  TrackWriter(std::vector<AVCompositionTrackSegment> segments, const AVIOInterruptCB* interrupt)
+      : segments_(std::move(segments), interrupt) {}
+
+  // Takes the open segment's next frame and writes what is due; the
+  // segment ends when the writer advances the cursor.
+  virtual void writeFrom(SegmentDecoder& decoder) = 0;
+  // Encodes what is still held and drains the encoder, once every segment
+  // has been written.
+  virtual void finish() = 0;
+
+  SegmentCursor segments_;
+
+ private:
+  bool finished_ = false;
 };
 
 // Sends `frame` (null to drain at the end) to `encoder` and writes every

@@ -14,6 +14,9 @@ namespace media {
 namespace {
 
 constexpr AVPixelFormat kOutputFormat = AV_PIX_FMT_YUV420P;
+// The largest picture of H.264's largest level (6.2), in macroblocks.
+constexpr double kMaxMacroblocks = 139'264;
+constexpr double kMaxSideMacroblocks = 1'055;
 
 void writeDisplayMatrix(AVStream& stream, const CGAffineTransform& t) {
   if (CGAffineTransformIsIdentity(t)) return;
@@ -28,9 +31,10 @@ void writeDisplayMatrix(AVStream& stream, const CGAffineTransform& t) {
 }  // namespace
 
 VideoTrackWriter::VideoTrackWriter(AVFormatContext& output, std::vector<AVCompositionTrackSegment> segments,
-                                   const CGAffineTransform& transform, const AVIOInterruptCB* interrupt)
-    : output_(output),
-      segments_(std::move(segments), interrupt),
+                                   foundation::CGSize naturalSize, const CGAffineTransform& transform,
+                                   const AVIOInterruptCB* interrupt)
+    : TrackWriter(std::move(segments), interrupt),
+      output_(output),
       packet_(av_packet_alloc()),
       beforeStart_(av_frame_alloc()),
       pending_(av_frame_alloc()),
@@ -38,20 +42,27 @@ VideoTrackWriter::VideoTrackWriter(AVFormatContext& output, std::vector<AVCompos
   if (!packet_ || !beforeStart_ || !pending_ || !fitted_) {
     throw makeAVError(AVErrorUnknown, "Out of memory while exporting.");
   }
-  openEncoder(*segments_.decoder(), transform);
+  openEncoder(*segments_.decoder(), naturalSize, transform);
 }
 
-void VideoTrackWriter::openEncoder(const SegmentDecoder& first, const CGAffineTransform& transform) {
+void VideoTrackWriter::openEncoder(const SegmentDecoder& first, foundation::CGSize naturalSize,
+                                   const CGAffineTransform& transform) {
   const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
   if (!codec) throw makeAVError(AVErrorEncoderNotFound, "The H.264 encoder (libx264) is missing.");
   encoder_.reset(avcodec_alloc_context3(codec));
   if (!encoder_) throw makeAVError(AVErrorUnknown, "Out of memory while exporting.");
-  const AVCodecParameters& source = *first.stream().codecpar;
-  encoder_->width = source.width & ~1;
-  encoder_->height = source.height & ~1;
-  if (encoder_->width < 2 || encoder_->height < 2) {
+  // Written so that a size that is not a number fails too.
+  if (!(naturalSize.width >= 2 && naturalSize.height >= 2)) {
     throw makeAVError(AVErrorInvalidSourceMedia, "The video is too small to encode.");
   }
+  const double columns = std::ceil(naturalSize.width / 16);
+  const double rows = std::ceil(naturalSize.height / 16);
+  if (columns > kMaxSideMacroblocks || rows > kMaxSideMacroblocks || columns * rows > kMaxMacroblocks) {
+    throw makeAVError(AVErrorExportFailed, "The video is too large to encode as H.264.");
+  }
+  encoder_->width = static_cast<int>(naturalSize.width) & ~1;
+  encoder_->height = static_cast<int>(naturalSize.height) & ~1;
+  const AVCodecParameters& source = *first.stream().codecpar;
   encoder_->pix_fmt = kOutputFormat;
   encoder_->time_base = first.stream().time_base;
   encoder_->framerate = first.stream().avg_frame_rate;
@@ -83,32 +94,22 @@ double VideoTrackWriter::position() const {
   return segments_.nextStartSeconds();
 }
 
-bool VideoTrackWriter::step() {
-  if (finished_) return false;
-  if (!segments_.decoder()) {
-    if (segments_.done()) {
-      finish();
-      return false;
-    }
-    segments_.openCurrent();
-  }
-  SegmentDecoder& decoder = *segments_.decoder();
+void VideoTrackWriter::writeFrom(SegmentDecoder& decoder) {
   AVFrame* frame = decoder.nextFrame();
   const int64_t pts = frame ? frame->best_effort_timestamp : AV_NOPTS_VALUE;
   if (!frame || pts == AV_NOPTS_VALUE || pts >= decoder.spanEnd()) {
     endSegment();
-    return true;
+    return;
   }
   if (pts < decoder.spanStart()) {
     av_frame_unref(beforeStart_.get());
     av_frame_ref(beforeStart_.get(), frame);
-    return true;
+    return;
   }
   if (!shownInSegment_ && pts > decoder.spanStart() && beforeStart_->buf[0]) {
     show(beforeStart_.get(), decoder.spanStart());
   }
   show(frame, pts);
-  return true;
 }
 
 void VideoTrackWriter::endSegment() {
@@ -155,11 +156,14 @@ AVFrame* VideoTrackWriter::fitToEncoder(AVFrame* frame) {
   if (frame->format == kOutputFormat && frame->width == encoder_->width && frame->height == encoder_->height) {
     return frame;
   }
-  // Converting only the encoder's width and height of the frame drops an odd
-  // last column or row.
-  scaler_.reset(sws_getCachedContext(scaler_.release(), encoder_->width, encoder_->height,
-                                     static_cast<AVPixelFormat>(frame->format), encoder_->width, encoder_->height,
-                                     kOutputFormat, SWS_BICUBIC, nullptr, nullptr, nullptr));
+  // The picture within its own size, its odd last column or row dropped as
+  // 4:2:0 needs; scaled when that is not the encoder's size.
+  const int width = frame->width & ~1;
+  const int height = frame->height & ~1;
+  if (width < 2 || height < 2) throw makeAVError(AVErrorDecodeFailed, "The source cannot be decoded: a picture is empty.");
+  scaler_.reset(sws_getCachedContext(scaler_.release(), width, height, static_cast<AVPixelFormat>(frame->format),
+                                     encoder_->width, encoder_->height, kOutputFormat, SWS_BICUBIC, nullptr, nullptr,
+                                     nullptr));
   if (!scaler_) throw makeAVError(AVErrorDecodeFailed, "The video's pixel format cannot be converted.");
   // The encoder may still hold the previous picture: always a fresh buffer.
   av_frame_unref(fitted_.get());
@@ -168,8 +172,7 @@ AVFrame* VideoTrackWriter::fitToEncoder(AVFrame* frame) {
   fitted_->height = encoder_->height;
   int result = av_frame_get_buffer(fitted_.get(), 0);
   if (result < 0) throwEncodeError("a frame cannot be converted", result);
-  result = sws_scale(scaler_.get(), frame->data, frame->linesize, 0, encoder_->height, fitted_->data,
-                     fitted_->linesize);
+  result = sws_scale(scaler_.get(), frame->data, frame->linesize, 0, height, fitted_->data, fitted_->linesize);
   if (result < 0) throwEncodeError("a frame cannot be converted", result);
   av_frame_copy_props(fitted_.get(), frame);
   return fitted_.get();
@@ -188,7 +191,6 @@ void VideoTrackWriter::finish() {
     encodePending(end > pendingPts_ ? end - pendingPts_ : 1);
   }
   encodeAndWrite(*encoder_, nullptr, output_, *stream_, *packet_, [this](AVPacket& packet) { restoreDuration(packet); });
-  finished_ = true;
 }
 
 }  // namespace media

@@ -5,9 +5,15 @@
 // Encoding (the highest-quality preset): libx264 preset "medium", constant
 // rate factor 18 (visually lossless for most material), High profile, 8-bit
 // 4:2:0, the machine's cores. The output keeps the source's frame timing
-// (its time base and frame rate) and dimensions; 4:2:0 needs even sides, so
-// an odd width or height loses its last column or row. The track's preferred
-// transform is written as the output track's display matrix.
+// (its time base and frame rate) and the track's natural size; 4:2:0 needs
+// even sides, so an odd width or height loses its last column or row. A
+// natural size beyond what H.264's largest level holds (139,264 macroblocks,
+// a side of 1,055) is refused with `AVErrorExportFailed`. The track's
+// preferred transform is written as the output track's display matrix.
+//
+// Pictures: each decoded picture is read within its own size, never the
+// size the container claims, and scaled to the natural size where the two
+// differ (a sample entry may state another size than the coded pictures).
 //
 // Trimming: a frame is shown from its time until the next frame's; the first
 // frame of each segment starts exactly at the segment's start (the frame on
@@ -17,9 +23,8 @@
 #include <map>
 #include <vector>
 
-#include "media/AVCompositionTrackSegment.h"
+#include "foundation/Geometry.h"
 #include "media/CGAffineTransform.h"
-#include "media/SegmentCursor.h"
 #include "media/TrackWriter.h"
 
 namespace media {
@@ -27,13 +32,14 @@ namespace media {
 class VideoTrackWriter : public TrackWriter {
  public:
   VideoTrackWriter(AVFormatContext& output, std::vector<AVCompositionTrackSegment> segments,
-                   const CGAffineTransform& transform, const AVIOInterruptCB* interrupt);
+                   foundation::CGSize naturalSize, const CGAffineTransform& transform,
+                   const AVIOInterruptCB* interrupt);
 
   double position() const override;
-  bool step() override;
 
  private:
-  void openEncoder(const SegmentDecoder& first, const CGAffineTransform& transform);
+  void openEncoder(const SegmentDecoder& first, foundation::CGSize naturalSize, const CGAffineTransform& transform);
+  void writeFrom(SegmentDecoder& decoder) override;
   void endSegment();
   // Shows `frame` (source time `sourcePts`) from its place in the output;
   // the frame before it is encoded now that its duration is known.
@@ -42,10 +48,9 @@ class VideoTrackWriter : public TrackWriter {
   AVFrame* fitToEncoder(AVFrame* frame);
   // x264 does not carry frame durations to its packets; they are put back here.
   void restoreDuration(AVPacket& packet);
-  void finish();
+  void finish() override;
 
   AVFormatContext& output_;
-  SegmentCursor segments_;
   CodecContext encoder_;
   AVStream* stream_ = nullptr;
   Packet packet_;
@@ -57,7 +62,6 @@ class VideoTrackWriter : public TrackWriter {
   Scaler scaler_;
   Frame fitted_;
   std::map<int64_t, int64_t> durations_;  // output pts -> duration, for the packets
-  bool finished_ = false;
 };
 
 }  // namespace media

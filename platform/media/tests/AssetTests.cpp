@@ -81,12 +81,7 @@ TEST(AVURLAsset, PreciseTimingReadsTheSamplesNotTheHeader) {
 }
 
 TEST(AVURLAsset, TrackThatStartsLateKeepsItsStartFromTheEditList) {
-  TempDir dir;
-  testsupport::runFFmpeg({"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=10:duration=4", "-itsoffset", "2", "-f",
-                          "lavfi", "-i", "sine=duration=2", "-c:v", "libx264", "-preset", "ultrafast", "-c:a",
-                          "pcm_s16le"},
-                         dir / "late.mov");
-  auto audio = tracksOf(*openStrict(dir / "late.mov"), AVMediaTypeAudio);
+  auto audio = tracksOf(*openStrict(testsupport::lateAudioMovie()), AVMediaTypeAudio);
   ASSERT_EQ(audio.size(), 1u);
   EXPECT_DOUBLE_EQ(CMTimeGetSeconds(audio.front()->timeRange().start), 2.0);
   EXPECT_DOUBLE_EQ(CMTimeGetSeconds(audio.front()->timeRange().duration), 2.0);

@@ -97,11 +97,7 @@ TEST(AVAssetExportSession, ExportsATrimmedSpanWithItsOrientationAndAudio) {
 
 TEST(AVAssetExportSession, PlacesAudioAtItsCompositionTime) {
   TempDir dir;
-  testsupport::runFFmpeg({"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=10:duration=4", "-itsoffset", "2", "-f",
-                          "lavfi", "-i", "sine=duration=2", "-c:v", "libx264", "-preset", "ultrafast", "-c:a",
-                          "pcm_s16le"},
-                         dir / "late.mov");
-  auto session = sessionFor(trimmed(*open(dir / "late.mov"), span(1, 3.5)), dir / "out.mp4");
+  auto session = sessionFor(trimmed(*open(testsupport::lateAudioMovie()), span(1, 3.5)), dir / "out.mp4");
   const ExportOutcome outcome = runExport(session);
   ASSERT_EQ(outcome.status, AVAssetExportSessionStatusCompleted) << outcome.error->localizedDescription();
 
