@@ -18,11 +18,14 @@ appframework::Task<appframework::ResultDictionary> probeJob(JobRegistry& registr
   try {
     const StagedSource staged = stageSource(registry, jobId, sourceUri, folder);
     result = co_await inspectVideo(staged.sourceCopy, staged.fingerprint);
-    registry.throwIfStopped(jobId);
   } catch (...) {
     failure = std::current_exception();
   }
-  registry.finishJob(jobId, folder, false);
+  // Ending the job is also the last stop test: a job stopped at any time,
+  // whatever became of it, rejects as cancelled.
+  if (registry.finishJob(jobId, folder, false) == JobRegistry::JobEnd::stopped) {
+    throw appframework::CancellationError();
+  }
   if (failure) std::rethrow_exception(failure);
   co_return result;
 }
@@ -45,10 +48,12 @@ appframework::Task<appframework::ResultDictionary> exportJob(JobRegistry& regist
     failure = std::current_exception();
   }
   // Keeping the folder is also the last stop test: both happen under one
-  // hold of the registry's lock, so a stop that came first deletes it.
-  const bool kept = registry.finishJob(jobId, folder, !failure);
+  // hold of the registry's lock, so a stop that came first deletes it, and
+  // a stopped job rejects as cancelled however it ended.
+  if (registry.finishJob(jobId, folder, !failure) == JobRegistry::JobEnd::stopped) {
+    throw appframework::CancellationError();
+  }
   if (failure) std::rethrow_exception(failure);
-  if (!kept) throw appframework::CancellationError();
   co_return result;
 }
 

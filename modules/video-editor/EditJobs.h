@@ -13,11 +13,13 @@
 // then stays, holding only "edited.mp4", until `release`.
 //
 // Every failure after the job was admitted deletes the job folder and
-// reaches the caller unchanged; a refused admission touches no folder. The
-// last stop test and the decision to keep the folder are one step under the
-// registry's lock: a cancel, release or destroy that comes before it makes
-// the export fail with the cancellation failure and deletes the folder, so an
-// answer never names a folder that is gone.
+// reaches the caller unchanged, except that a job stopped by cancel, release
+// or the destroy hook always fails with the cancellation failure, whatever
+// else went wrong meanwhile; a refused admission touches no folder. The last
+// stop test and the decision to keep the folder are one step under the
+// registry's lock: a stop that comes before it makes the job fail with the
+// cancellation failure and deletes the folder, so an answer never names a
+// folder that is gone.
 // Threads: tasks on the shared executor.
 
 #include <string>

@@ -28,9 +28,10 @@ foundation::URL JobRegistry::reserveJob(const std::string& jobId) {
 
   std::lock_guard lock(lock_);
   if (closed_) throw EditError(EditError::invalidOperation);
+  // Tested before the mark, which then belongs to the running job.
+  if (active_.contains(jobId)) throw EditError(EditError::invalidOperation);
   if (cancelled_.erase(jobId) > 0) throw EditError(EditError::invalidOperation);
   if (active_.size() >= maxActiveJobs) throw EditError(EditError::invalidOperation);
-  if (active_.contains(jobId)) throw EditError(EditError::invalidOperation);
   if (fileManager.fileExistsAtPath(*folder.path())) throw EditError(EditError::invalidOperation);
   fileManager.createDirectoryAtURL(
       folder, true, {.NSFileProtectionKey = foundation::NSFileProtectionType::NSFileProtectionComplete});
@@ -49,18 +50,19 @@ void JobRegistry::registerExporter(Exporter exporter, const std::string& jobId) 
   exporters_.insert_or_assign(jobId, std::move(exporter));
 }
 
-bool JobRegistry::finishJob(const std::string& jobId, const foundation::URL& folder, bool keepOutput) {
+JobRegistry::JobEnd JobRegistry::finishJob(const std::string& jobId, const foundation::URL& folder,
+                                           bool keepOutput) {
   Exporter released;
   std::lock_guard lock(lock_);
-  const bool wasCancelled = cancelled_.erase(jobId) > 0;
+  const bool stopped = cancelled_.erase(jobId) > 0 || closed_;
   active_.erase(jobId);
   if (auto found = exporters_.find(jobId); found != exporters_.end()) {
     released = std::move(found->second);
     exporters_.erase(found);
   }
-  if (keepOutput && !wasCancelled && !closed_) return true;
+  if (keepOutput && !stopped) return JobEnd::kept;
   deleteFolder(folder);
-  return false;
+  return stopped ? JobEnd::stopped : JobEnd::deleted;
 }
 
 void JobRegistry::stopJob(const std::string& jobId, bool release) {

@@ -13,9 +13,11 @@
 //   held; a cancel of a running job always does. A mark makes the running
 //   job fail at its next stop test, or makes the next `reserveJob` of that id
 //   fail and consumes it.
-// - A refused `reserveJob` changes nothing but the consumed mark; it never
-//   touches a folder. `finishJob` deletes the folder unless the output is
-//   kept, which needs `keepOutput`, no mark and an open registry.
+// - A refused `reserveJob` changes nothing but a consumed mark, and never the
+//   mark of a running job (so a second start under a running job's id cannot
+//   swallow that job's cancel); it never touches a folder. `finishJob`
+//   deletes the folder unless the output is kept, which needs `keepOutput`,
+//   no mark and an open registry, and tells whether the job was stopped.
 // - After `close` every `reserveJob` is refused, every stop test and
 //   `registerExporter` fails with the cancellation failure, and the running
 //   exporters are asked to cancel; `stopJob` still works.
@@ -44,11 +46,18 @@ class JobRegistry {
   // The byte limit of a source copy, of an inspected file and of an export (200 MiB).
   static constexpr std::int64_t maxBytes = 209'715'200;
 
+  // How `finishJob` ended a job.
+  enum class JobEnd {
+    kept,     // its output stays in its folder
+    deleted,  // its folder is gone
+    stopped,  // it was cancelled, released or closed on; its folder is gone
+  };
+
   // Admits the job and makes its folder (owner-only, with any missing
   // parent). Throws EditError invalidOperation for an invalid id, a closed
-  // registry, a pending cancel mark, two running jobs, the id running, or
-  // anything already at the folder's path; the file system's error when the
-  // folder cannot be made.
+  // registry, the id running (its mark stays), a pending cancel mark (which
+  // it consumes), two running jobs, or anything already at the folder's
+  // path; the file system's error when the folder cannot be made.
   foundation::URL reserveJob(const std::string& jobId);
 
   // The stop test: throws appframework::CancellationError when the registry
@@ -66,10 +75,10 @@ class JobRegistry {
   }
 
   // Ends the job: drops its mark, its running entry and its exporter, and
-  // deletes its folder (ignoring errors) unless the output is kept. Answers
-  // whether it was kept; a job whose output was meant to be kept but was
-  // stopped at the last moment answers false, its folder gone.
-  bool finishJob(const std::string& jobId, const foundation::URL& folder, bool keepOutput);
+  // deletes its folder (ignoring errors) unless the output is kept. A job
+  // that carries a mark or ends in a closed registry was stopped, however it
+  // got here: its output is never kept.
+  JobEnd finishJob(const std::string& jobId, const foundation::URL& folder, bool keepOutput);
 
   // The body of `cancel` (release false) and `release` (release true). A
   // release of a job that is not running drops its mark and deletes its

@@ -105,20 +105,25 @@ TEST_F(JobRegistryTest, ACancelBeforeTheStartIsConsumedByTheRefusedStart) {
   registry.finishJob(kJobA, folder, false);
 }
 
-TEST_F(JobRegistryTest, ARefusedSecondStartOfARunningJobConsumesItsMark) {
+// A second start under a running job's id is refused before the marks are
+// looked at, so the running job's cancel survives it.
+TEST_F(JobRegistryTest, ARefusedSecondStartOfARunningJobLeavesItsMark) {
   const auto folder = registry.reserveJob(kJobA);
   registry.stopJob(kJobA, false);
   EXPECT_EQ(failureOf([&] { registry.throwIfStopped(kJobA); }), "cancelled");
-  EXPECT_EQ(failureOf([&] { registry.throwIfStopped(kJobA); }), "cancelled");
   EXPECT_EQ(failureOf([&] { registry.reserveJob(kJobA); }), "invalidOperation");
-  EXPECT_EQ(failureOf([&] { registry.throwIfStopped(kJobA); }), "none");
-  EXPECT_TRUE(registry.finishJob(kJobA, folder, true));
+  EXPECT_EQ(failureOf([&] { registry.reserveJob(kJobA); }), "invalidOperation");
+  EXPECT_EQ(failureOf([&] { registry.throwIfStopped(kJobA); }), "cancelled");
+  EXPECT_EQ(registry.finishJob(kJobA, folder, true), JobRegistry::JobEnd::stopped);
+  EXPECT_FALSE(std::filesystem::exists(jobFolder(kJobA)));
+  // The mark went with the job: the id starts again.
+  registry.finishJob(kJobA, registry.reserveJob(kJobA), false);
 }
 
 TEST_F(JobRegistryTest, KeptOutputBlocksTheIdUntilReleased) {
   const auto folder = registry.reserveJob(kJobA);
   testsupport::writeFile(jobFolder(kJobA) / "edited.mp4", "output");
-  EXPECT_TRUE(registry.finishJob(kJobA, folder, true));
+  EXPECT_EQ(registry.finishJob(kJobA, folder, true), JobRegistry::JobEnd::kept);
   EXPECT_TRUE(std::filesystem::exists(jobFolder(kJobA) / "edited.mp4"));
   EXPECT_EQ(failureOf([&] { registry.reserveJob(kJobA); }), "invalidOperation");
   registry.stopJob(kJobA, true);
@@ -129,7 +134,7 @@ TEST_F(JobRegistryTest, KeptOutputBlocksTheIdUntilReleased) {
 TEST_F(JobRegistryTest, OutputIsNotKeptForAStoppedJob) {
   const auto folder = registry.reserveJob(kJobA);
   registry.stopJob(kJobA, false);
-  EXPECT_FALSE(registry.finishJob(kJobA, folder, true));
+  EXPECT_EQ(registry.finishJob(kJobA, folder, true), JobRegistry::JobEnd::stopped);
   EXPECT_FALSE(std::filesystem::exists(jobFolder(kJobA)));
   // finishJob dropped the mark.
   registry.finishJob(kJobA, registry.reserveJob(kJobA), false);
@@ -151,7 +156,7 @@ TEST_F(JobRegistryTest, ReleaseOfARunningJobActsAsACancel) {
   registry.stopJob(kJobA, true);
   EXPECT_TRUE(std::filesystem::exists(jobFolder(kJobA)));
   EXPECT_EQ(failureOf([&] { registry.throwIfStopped(kJobA); }), "cancelled");
-  EXPECT_FALSE(registry.finishJob(kJobA, folder, true));
+  EXPECT_EQ(registry.finishJob(kJobA, folder, true), JobRegistry::JobEnd::stopped);
   EXPECT_FALSE(std::filesystem::exists(jobFolder(kJobA)));
 }
 
@@ -197,7 +202,7 @@ TEST_F(JobRegistryTest, AClosedRegistryRefusesStartsStopsJobsAndKeepsNothing) {
   EXPECT_EQ(failureOf([&] { registry.throwIfStopped(kJobA); }), "cancelled");
   EXPECT_EQ(failureOf([&] { registry.registerExporter(std::make_shared<FakeExportSession>(), kJobA); }),
             "cancelled");
-  EXPECT_FALSE(registry.finishJob(kJobA, folder, true));
+  EXPECT_EQ(registry.finishJob(kJobA, folder, true), JobRegistry::JobEnd::stopped);
   EXPECT_FALSE(std::filesystem::exists(jobFolder(kJobA)));
   // Release still serves.
   testsupport::writeFile(jobFolder(kJobB) / "edited.mp4", "x");
