@@ -15,6 +15,7 @@
 #include "testsupport/JSEvaluation.h"
 #include "testsupport/MediaFixtures.h"
 #include "testsupport/Process.h"
+#include "testsupport/SharedFixture.h"
 #include "video-editor/QuorinVideoEditorModule.h"
 #include "video-editor/RenderEdit.h"
 #include "video-editor/tests/VideoEditorFixture.h"
@@ -37,52 +38,42 @@ std::string sha256(const fs::path& file) {
 
 std::string quoted(const std::string& text) { return "'" + text + "'"; }
 
-// Movies shared by the cases; each case copies what it changes.
+// Movies shared by the cases, made once per build tree (every case runs in
+// a process of its own); no case changes them.
 struct Sources {
-  testsupport::TempDir dir;
-  fs::path clip = dir / "clip.mp4";        // 3 s, 10 fps, 160x120, with audio from 0
-  fs::path late = dir / "late.mov";        // 4 s of video, audio from 2 s to 4 s
-  fs::path turned = dir / "turned.mp4";    // clip's video shown a quarter turn
-  fs::path sound = dir / "sound.mp4";      // audio only
-  fs::path tooShort = dir / "short.mp4";   // 0.19 s
-  fs::path shortest = dir / "shortest.mp4";  // 0.2 s
-  fs::path tooLong = dir / "long.mp4";     // 21,600.5 s
-  fs::path tooTall = dir / "tall.mov";     // 8,192 x 4,097
-  fs::path tooWide = dir / "wide.mov";     // 8,193 x 100
-  fs::path largest = dir / "largest.mov";  // 8,192 x 4,096
-  fs::path truncated = dir / "truncated.mp4";
-  fs::path external = dir / "external.mp4";
-
-  Sources() {
-    testsupport::makeVideo(clip, 3, 10, 160, 120, true);
-    testsupport::runFFmpeg({"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=10:duration=4", "-itsoffset", "2", "-f",
-                            "lavfi", "-i", "sine=duration=2", "-c:v", "libx264", "-preset", "ultrafast", "-c:a",
-                            "pcm_s16le"},
-                           late);
-    testsupport::makeVideo(turned, 1, 10, 160, 120, false);
-    testsupport::setTrackMatrix(turned, 0, 1, -1, 0, 120, 0);
-    testsupport::runFFmpeg({"-f", "lavfi", "-i", "sine=duration=1", "-c:a", "aac"}, sound);
-    testsupport::makeVideo(tooShort, 0.19, 100, 16, 16, false);
-    testsupport::makeVideo(shortest, 0.2, 100, 16, 16, false);
-    // Three frames spread over six hours: frame times 0, 10,800 and 21,600 s,
-    // the last one lasting half a second.
-    testsupport::runFFmpeg({"-f", "lavfi", "-i", "color=size=16x16:rate=2:duration=1.5", "-vf",
-                            "setpts=N*10800/TB", "-fps_mode", "passthrough", "-c:v", "libx264", "-preset",
-                            "ultrafast"},
-                           tooLong);
-    auto picture = [&](const fs::path& file, const std::string& size) {
-      testsupport::runFFmpeg({"-f", "lavfi", "-i", "color=size=16x16:rate=1:duration=1", "-vf",
-                              "scale=" + size + ",format=rgb24", "-c:v", "png"},
-                             file);
-    };
-    picture(tooTall, "8192:4097");
-    picture(tooWide, "8193:100");
-    picture(largest, "8192:4096");
+  fs::path clip = testsupport::sharedMovie("clip.mp4", testsupport::videoArguments(3, 10, 160, 120, true));  // 3 s, audio from 0
+  fs::path late = testsupport::lateAudioMovie();  // 4 s of video, audio from 2 s to 4 s
+  fs::path turned = testsupport::sharedFixture("turned.mp4", "1 s clip, quarter turn", [](const fs::path& file) {
+    testsupport::makeVideo(file, 1, 10, 160, 120, false);
+    testsupport::setTrackMatrix(file, 0, 1, -1, 0, 120, 0);
+  });
+  fs::path sound = testsupport::sharedMovie("sound.mp4", {"-f", "lavfi", "-i", "sine=duration=1", "-c:a", "aac"});
+  fs::path tooShort = testsupport::sharedMovie("short.mp4", testsupport::videoArguments(0.19, 100, 16, 16, false));
+  fs::path shortest = testsupport::sharedMovie("shortest.mp4", testsupport::videoArguments(0.2, 100, 16, 16, false));
+  // Three frames spread over six hours: frame times 0, 10,800 and 21,600 s,
+  // the last one lasting half a second.
+  fs::path tooLong = testsupport::sharedMovie(
+      "long.mp4", {"-f", "lavfi", "-i", "color=size=16x16:rate=2:duration=1.5", "-vf", "setpts=N*10800/TB",
+                   "-fps_mode", "passthrough", "-c:v", "libx264", "-preset", "ultrafast"});
+  fs::path tooTall = picture("tall.mov", "8192:4097");
+  fs::path tooWide = picture("wide.mov", "8193:100");
+  fs::path largest = picture("largest.mov", "8192:4096");
+  fs::path truncated = testsupport::sharedFixture("truncated.mp4", "fast-start clip cut in half", [this](const fs::path& file) {
+    testsupport::TempDir dir;
     testsupport::runFFmpeg({"-i", clip.string(), "-c", "copy", "-movflags", "+faststart"}, dir / "faststart.mp4");
     const std::string whole = testsupport::readFile(dir / "faststart.mp4");
-    testsupport::writeFile(truncated, whole.substr(0, whole.size() / 2));
-    fs::copy_file(clip, external);
-    testsupport::markDataReferencesExternal(external);
+    testsupport::writeFile(file, whole.substr(0, whole.size() / 2));
+  });
+  fs::path external = testsupport::sharedFixture("external.mp4", "clip with external data references",
+                                                 [this](const fs::path& file) {
+                                                   fs::copy_file(clip, file);
+                                                   testsupport::markDataReferencesExternal(file);
+                                                 });
+
+  // One PNG picture of `size` shown for a second.
+  static fs::path picture(const std::string& name, const std::string& size) {
+    return testsupport::sharedMovie(name, {"-f", "lavfi", "-i", "color=size=16x16:rate=1:duration=1", "-vf",
+                                           "scale=" + size + ",format=rgb24", "-c:v", "png"});
   }
 };
 
@@ -233,10 +224,9 @@ TEST_F(EditJobsTest, ExportRefusesBadSpansSourcesAndFingerprints) {
 }
 
 TEST_F(EditJobsTest, CancelDuringTheExportFailsItAndDeletesTheFolder) {
-  testsupport::TempDir dir;
-  testsupport::makeVideo(dir / "long.mp4", 10, 25, 320, 240, true);
+  const fs::path source = testsupport::sharedMovie("ten-seconds.mp4", testsupport::videoArguments(10, 25, 320, 240, true));
   auto pending = std::async(std::launch::async, [&] {
-    return exportSpan(kJobA, dir / "long.mp4", sha256(dir / "long.mp4"), "0", "10000000");
+    return exportSpan(kJobA, source, sha256(source), "0", "10000000");
   });
   // The output file appears once the export has started.
   while (!fs::exists(outputOf(kJobA)) && pending.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
