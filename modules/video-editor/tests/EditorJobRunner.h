@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <optional>
 #include <string>
 
@@ -46,17 +47,26 @@ struct JobOutcome {
   bool flag(const std::string& key) const { return result && std::get<bool>(result->at(key)); }
 };
 
-inline JobOutcome awaitJob(appframework::Task<appframework::ResultDictionary> job, const std::string& what) {
-  auto future = asio::co_spawn(appframework::sharedConcurrentExecutor(), std::move(job), asio::use_future);
-  if (future.wait_for(std::chrono::minutes(1)) != std::future_status::ready) {
+// Starts a job body on the shared executor.
+inline std::future<appframework::ResultDictionary> spawnJob(appframework::Task<appframework::ResultDictionary> job) {
+  return asio::co_spawn(appframework::sharedConcurrentExecutor(), std::move(job), asio::use_future);
+}
+
+inline JobOutcome outcomeOf(std::future<appframework::ResultDictionary>& job, const std::string& what) {
+  if (job.wait_for(std::chrono::minutes(1)) != std::future_status::ready) {
     std::fprintf(stderr, "the job never ended: %s\n", what.c_str());
     std::abort();
   }
   try {
-    return {future.get(), ""};
+    return {job.get(), ""};
   } catch (...) {
     return {std::nullopt, appframework::Rejection::from(std::current_exception(), what).code};
   }
+}
+
+inline JobOutcome awaitJob(appframework::Task<appframework::ResultDictionary> job, const std::string& what) {
+  auto future = spawnJob(std::move(job));
+  return outcomeOf(future, what);
 }
 
 // The fingerprint the editor takes of a source: its SHA-256 in hexadecimal.

@@ -162,6 +162,34 @@ TEST(AVAssetExportSession, CancelEndsTheExportEarlyAndKeepsNoFile) {
   EXPECT_FALSE(fs::exists(dir / "early.mp4"));
 }
 
+// An asset of one video track whose media cannot be had: asking for it throws
+// what a library may throw, no platform error.
+class UnreadableAsset : public AVAsset {
+ public:
+  AVAssetTrackList tracks() const override { return {std::make_shared<Track>()}; }
+  CMTime duration() const override { return CMTimeMake(1, 1); }
+
+ private:
+  struct Track : AVAssetTrack {
+    Track() : AVAssetTrack(1, AVMediaTypeVideo) {}
+    foundation::CGSize naturalSize() const override { return {160, 120}; }
+    CGAffineTransform preferredTransform() const override { return {}; }
+    CMTimeRange timeRange() const override { return CMTimeRangeMake(kCMTimeZero, CMTimeMake(1, 1)); }
+    double nominalFrameRate() const override { return 10; }
+    std::vector<AVCompositionTrackSegment> segments() const override { throw std::bad_alloc(); }
+  };
+};
+
+TEST(AVAssetExportSession, AnyFailureCallsTheHandlerOnceAndKeepsNoFile) {
+  TempDir dir;
+  const ExportOutcome outcome = runExport(sessionFor(std::make_shared<UnreadableAsset>(), dir / "out.mp4"));
+  EXPECT_EQ(outcome.status, AVAssetExportSessionStatusFailed);
+  EXPECT_EQ(outcome.calls, 1);
+  ASSERT_TRUE(outcome.error);
+  EXPECT_EQ(outcome.error->code(), AVErrorUnknown);
+  EXPECT_FALSE(fs::exists(dir / "out.mp4"));
+}
+
 TEST(AVAssetExportSession, FailsWithoutUsableOutputSettings) {
   TempDir dir;
   testsupport::makeVideo(dir / "clip.mp4", 1, 10, 160, 120, false);

@@ -1,0 +1,105 @@
+// Files whose boxes lie, made by editing the boxes of files the ffmpeg tool
+// wrote: a sample entry that states another picture size than the coded
+// pictures (larger and smaller), an edit list whose times overflow, and an
+// audio track whose media time scale was changed under its sample tables.
+
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include "testsupport/MediaFixtures.h"
+#include "testsupport/Process.h"
+#include "testsupport/SharedFixture.h"
+#include "video-editor/tests/EditorJobRunner.h"
+
+namespace quorin::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// One second of 160x120 video at 10 fps, edited by `edit`.
+fs::path editedClip(const std::string& name, const std::string& recipe, const std::function<void(const fs::path&)>& edit) {
+  return testsupport::sharedFixture(name, recipe, [&](const fs::path& file) {
+    testsupport::makeVideo(file, 1, 10, 160, 120, true);
+    edit(file);
+  });
+}
+
+// How alike the pictures of `output` are to those of `source` scaled to
+// the output's size (1: the same), as ffmpeg's SSIM filter judges.
+double similarity(const fs::path& output, const fs::path& source, int width, int height) {
+  const auto result = testsupport::runProcess(
+      {"ffmpeg", "-hide_banner", "-nostdin", "-i", output.string(), "-i", source.string(), "-lavfi",
+       "[1:v]scale=" + std::to_string(width) + ":" + std::to_string(height) +
+           ",format=yuv420p[source];[0:v]format=yuv420p[output];[output][source]ssim",
+       "-f", "null", "-"});
+  std::smatch match;
+  if (!std::regex_search(result.err, match, std::regex(R"(SSIM .*All:([0-9.]+))"))) {
+    ADD_FAILURE() << "no SSIM figure: " << result.err;
+    return 0;
+  }
+  return std::stod(match[1]);
+}
+
+class DamagedFilesTest : public VideoEditorFixture {
+ protected:
+  JobOutcome exportOf(const fs::path& source, double startUs, double endUs) {
+    return runExport(registry, kJobA, source, fingerprintOf(source), startUs, endUs);
+  }
+  fs::path output() const { return jobFolder(kJobA) / "edited.mp4"; }
+
+  JobRegistry registry;
+};
+
+// Whatever size the sample entry states, the export shows the whole coded
+// picture at that size, read within the picture's own bounds.
+TEST_F(DamagedFilesTest, ASampleEntrySizeThatLiesEitherWayGivesWholePicturesAtThatSize) {
+  const fs::path original = testsupport::sharedMovie("clip-1s.mp4", testsupport::videoArguments(1, 10, 160, 120, true));
+  const std::pair<int, int> claims[] = {{1920, 1080}, {80, 60}};
+  for (const auto& [width, height] : claims) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    const fs::path source = editedClip("entry-" + std::to_string(width) + ".mp4", "sample entry " + std::to_string(width),
+                                       [&](const fs::path& file) { testsupport::setSampleEntrySize(file, width, height); });
+    const JobOutcome probed = runProbe(registry, kJobA, source);
+    ASSERT_TRUE(probed.result) << probed.code;
+    EXPECT_EQ(probed.number("width"), width);
+    EXPECT_EQ(probed.number("height"), height);
+
+    const JobOutcome exported = exportOf(source, 0, 1'000'000);
+    ASSERT_TRUE(exported.result) << exported.code;
+    EXPECT_EQ(exported.number("width"), width);
+    EXPECT_EQ(testsupport::probeStream(output(), "v:0", "height"), std::to_string(height));
+    // The top-left corner alone, as a read at the claimed size would give,
+    // scores far lower.
+    EXPECT_GT(similarity(output(), original, width, height), 0.9);
+    registry.stopJob(kJobA, true);
+  }
+}
+
+TEST_F(DamagedFilesTest, AnEditListWhoseTimesOverflowIsRefused) {
+  constexpr std::int64_t kLargest = std::numeric_limits<std::int64_t>::max();
+  const fs::path source = editedClip("edits-overflow.mp4", "two edits of 2^63-1", [](const fs::path& file) {
+    testsupport::setEditList(file, 0, {{kLargest, 0}, {kLargest, 0}});
+  });
+  EXPECT_EQ(runProbe(registry, kJobA, source).code, "AVFoundationErrorDomain:-11829");
+  EXPECT_EQ(exportOf(source, 0, 500'000).code, "AVFoundationErrorDomain:-11829");
+  EXPECT_FALSE(anyJobFolder());
+}
+
+// The sample tables count 88,200 PCM samples; read at 65,535 units a second
+// they last 1.35 s, and the samples' own rate (44.1 kHz) says 2 s. A 1 s
+// span gets 1 s of audio, however much the source would give.
+TEST_F(DamagedFilesTest, AudioWhoseTimeScaleChangedNeverOutlastsTheSpan) {
+  const fs::path source = testsupport::sharedFixture("late-rescaled.mov", "audio time scale 65535", [](const fs::path& file) {
+    fs::copy_file(testsupport::lateAudioMovie(), file);
+    testsupport::setMediaTimescale(file, 1, 65'535);
+  });
+  const JobOutcome exported = exportOf(source, 2'000'000, 3'000'000);
+  ASSERT_TRUE(exported.result) << exported.code;
+  EXPECT_TRUE(exported.flag("hasAudio"));
+  EXPECT_NEAR(std::stod(testsupport::probeStream(output(), "a:0", "duration")), 1.0, 0.03);
+  registry.stopJob(kJobA, true);
+}
+
+}  // namespace
+}  // namespace quorin::testing
