@@ -57,14 +57,21 @@ CMTime timeOf(uint64_t value, CMTimeScale scale) {
 // Where the track shows on the movie's timeline: leading empty edits put off
 // its start; the other edits make its duration. Without an edit list the
 // media shows as it is, until its last displayed sample ends (timing from
-// the samples) or as long as its media header states. An edit of length
-// zero shows all the samples after its media time. Times from the samples
-// are the precise ones, and the only ones a fragmented movie has.
-CMTimeRange presentationRange(const MovieTrackBoxes& track, CMTimeScale movieScale, bool fromSamples) {
+// the samples) or as long as its media header states. FFmpeg shows the
+// samples of movie fragments later by their most negative composition
+// offset, so that none shows before it is decoded: such a track ends that
+// much later too. An edit of length zero shows all the samples after its
+// media time. Times from the samples are the precise ones, and the only
+// ones a fragmented movie has.
+CMTimeRange presentationRange(const MovieTrackBoxes& track, const MovieBoxes& movie, bool precise) {
+  const CMTimeScale movieScale = checkedScale(movie.movieTimescale);
   const CMTimeScale mediaScale = checkedScale(track.mediaTimescale);
+  const bool fromSamples = precise || movie.fragmented;
   if (track.edits.empty()) {
-    return CMTimeRangeMake(kCMTimeZero,
-                           timeOf(fromSamples ? track.presentationEnd : track.mediaHeaderDuration, mediaScale));
+    if (!fromSamples) return CMTimeRangeMake(kCMTimeZero, timeOf(track.mediaHeaderDuration, mediaScale));
+    const CMTime end = timeOf(track.presentationEnd, mediaScale);
+    if (!movie.fragmented) return CMTimeRangeMake(kCMTimeZero, end);
+    return CMTimeRangeMake(kCMTimeZero, CMTimeSubtract(end, CMTimeMake(track.leastCompositionOffset, mediaScale)));
   }
   const uint64_t mediaDuration = fromSamples ? track.sampleTableDuration : track.mediaHeaderDuration;
 
@@ -186,7 +193,7 @@ AVURLAsset::Loaded AVURLAsset::readFile() const {
   Loaded loaded{{}, kCMTimeZero};
   for (const MovieTrackBoxes& boxes : movie.tracks) {
     const AVStream* stream = streamForTrack(*input, boxes.trackID);
-    const CMTimeRange range = presentationRange(boxes, movieScale, preciseTiming_ || movie.fragmented);
+    const CMTimeRange range = presentationRange(boxes, movie, preciseTiming_);
     // Edits whose times add up past any time value leave no range to show.
     if (!CMTIME_IS_NUMERIC(CMTimeRangeGetEnd(range))) throw parseError("a track's edits run past any real length");
     loaded.duration = CMTimeMaximum(loaded.duration, CMTimeRangeGetEnd(range));

@@ -168,6 +168,7 @@ class SampleTiming {
   // `count` samples of one `duration` and one composition `offset`.
   void add(uint64_t count, uint64_t duration, int64_t offset) {
     if (count == 0) return;
+    track_.leastCompositionOffset = std::min(track_.leastCompositionOffset, offset);
     const uint64_t total = bounded(count * static_cast<Wide>(duration));
     const Wide lastEnd = static_cast<Wide>(decodeTime_) + total + offset;
     if (lastEnd > static_cast<Wide>(track_.presentationEnd)) track_.presentationEnd = bounded(lastEnd);

@@ -36,6 +36,7 @@ struct MovieTrackBoxes {
   // Where the last displayed sample ends (its decode time plus its
   // composition offset plus its duration), in media time; 0 at the least.
   uint64_t presentationEnd = 0;
+  int64_t leastCompositionOffset = 0;  // the most negative offset; 0 when none is
   std::vector<EditListEntry> edits;
   uint32_t sampleEntryWidth = 0;      // the first visual sample entry's picture size;
   uint32_t sampleEntryHeight = 0;     // 0 for other tracks

@@ -74,6 +74,11 @@ const Row kRows[] = {
      withInputs(sine(44100), kH264 + Args{"-bf", "2", "-g", "10", "-c:a", "aac", "-ac", "1", "-movflags",
                                           "frag_keyframe+empty_moov+default_base_moof"}),
      0, 2.08, 0, 2'080'000, 50, 1, 44100},
+    // Negative composition offsets: FFmpeg shows every frame one frame later.
+    {"h264-bframes-fragmented-negative-offsets.mp4",
+     withInputs(sine(44100), kH264 + Args{"-bf", "2", "-g", "10", "-c:a", "aac", "-ac", "1", "-movflags",
+                                          "frag_keyframe+empty_moov+default_base_moof+negative_cts_offsets"}),
+     0, 2.04, 0, 2'040'000, 50, 1, 44100},
 };
 
 void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
