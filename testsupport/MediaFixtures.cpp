@@ -66,7 +66,9 @@ std::vector<size_t> requireBoxes(const std::string& data, const std::string& typ
 // The first box of `type` inside the `track`-th track box.
 size_t requireTrackBox(const std::string& data, int track, const std::string& type) {
   const std::vector<size_t> tracks = requireBoxes(data, "trak");
-  if (track < 0 || static_cast<size_t>(track) >= tracks.size()) throw std::runtime_error("no such track in the fixture");
+  if (track < 0 || static_cast<size_t>(track) >= tracks.size()) {
+    throw std::runtime_error("no such track in the fixture");
+  }
   const size_t trak = tracks[static_cast<size_t>(track)];
   const auto found = findBoxes(data, trak + 8, trak + readU32(data, trak), type);
   if (found.empty()) throw std::runtime_error("no " + type + " box in the fixture's track");
@@ -110,9 +112,9 @@ std::filesystem::path sharedMovie(const std::string& name, const std::vector<std
 }
 
 std::filesystem::path lateAudioMovie() {
-  return sharedMovie("late.mov", {"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=10:duration=4", "-itsoffset", "2",
-                                  "-f", "lavfi", "-i", "sine=duration=2", "-c:v", "libx264", "-preset", "ultrafast",
-                                  "-c:a", "pcm_s16le"});
+  return sharedMovie("late.mov",
+                     {"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=10:duration=4", "-itsoffset", "2", "-f", "lavfi",
+                      "-i", "sine=duration=2", "-c:v", "libx264", "-preset", "ultrafast", "-c:a", "pcm_s16le"});
 }
 
 std::vector<std::string> videoArguments(double seconds, int fps, int width, int height, bool withAudio) {
@@ -129,8 +131,7 @@ std::vector<std::string> videoArguments(double seconds, int fps, int width, int 
   return arguments;
 }
 
-void makeVideo(const std::filesystem::path& output, double seconds, int fps, int width, int height,
-               bool withAudio) {
+void makeVideo(const std::filesystem::path& output, double seconds, int fps, int width, int height, bool withAudio) {
   runFFmpeg(videoArguments(seconds, fps, width, height, withAudio), output);
 }
 

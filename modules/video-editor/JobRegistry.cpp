@@ -50,8 +50,7 @@ void JobRegistry::registerExporter(Exporter exporter, const std::string& jobId) 
   exporters_.insert_or_assign(jobId, std::move(exporter));
 }
 
-JobRegistry::JobEnd JobRegistry::finishJob(const std::string& jobId, const foundation::URL& folder,
-                                           bool keepOutput) {
+JobRegistry::JobEnd JobRegistry::finishJob(const std::string& jobId, const foundation::URL& folder, bool keepOutput) {
   Exporter released;
   std::lock_guard lock(lock_);
   const bool stopped = cancelled_.erase(jobId) > 0 || closed_;

@@ -100,9 +100,8 @@ void AudioTrackWriter::fitResampler(const AVFrame& frame) {
     av_channel_layout_copy(&inputLayout, &frame.ch_layout);
   }
   SwrContext* context = nullptr;
-  int result = swr_alloc_set_opts2(&context, &encoder_->ch_layout, kOutputFormat, encoder_->sample_rate,
-                                   &inputLayout, static_cast<AVSampleFormat>(frame.format), frame.sample_rate, 0,
-                                   nullptr);
+  int result = swr_alloc_set_opts2(&context, &encoder_->ch_layout, kOutputFormat, encoder_->sample_rate, &inputLayout,
+                                   static_cast<AVSampleFormat>(frame.format), frame.sample_rate, 0, nullptr);
   av_channel_layout_uninit(&inputLayout);
   resampler_.reset(context);
   if (result >= 0) result = swr_init(resampler_.get());

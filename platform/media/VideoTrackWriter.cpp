@@ -160,7 +160,9 @@ AVFrame* VideoTrackWriter::fitToEncoder(AVFrame* frame) {
   // 4:2:0 needs; scaled when that is not the encoder's size.
   const int width = frame->width & ~1;
   const int height = frame->height & ~1;
-  if (width < 2 || height < 2) throw makeAVError(AVErrorDecodeFailed, "The source cannot be decoded: a picture is empty.");
+  if (width < 2 || height < 2) {
+    throw makeAVError(AVErrorDecodeFailed, "The source cannot be decoded: a picture is empty.");
+  }
   scaler_.reset(sws_getCachedContext(scaler_.release(), width, height, static_cast<AVPixelFormat>(frame->format),
                                      encoder_->width, encoder_->height, kOutputFormat, SWS_BICUBIC, nullptr, nullptr,
                                      nullptr));

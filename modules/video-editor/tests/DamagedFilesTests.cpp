@@ -18,7 +18,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // One second of 160x120 video at 10 fps, edited by `edit`.
-fs::path editedClip(const std::string& name, const std::string& recipe, const std::function<void(const fs::path&)>& edit) {
+fs::path editedClip(const std::string& name, const std::string& recipe,
+                    const std::function<void(const fs::path&)>& edit) {
   return testsupport::sharedFixture(name, recipe, [&](const fs::path& file) {
     testsupport::makeVideo(file, 1, 10, 160, 120, true);
     edit(file);
@@ -58,8 +59,9 @@ TEST_F(DamagedFilesTest, ASampleEntrySizeThatLiesEitherWayGivesWholePicturesAtTh
   const std::pair<int, int> claims[] = {{1920, 1080}, {80, 60}};
   for (const auto& [width, height] : claims) {
     SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
-    const fs::path source = editedClip("entry-" + std::to_string(width) + ".mp4", "sample entry " + std::to_string(width),
-                                       [&](const fs::path& file) { testsupport::setSampleEntrySize(file, width, height); });
+    const fs::path source =
+        editedClip("entry-" + std::to_string(width) + ".mp4", "sample entry " + std::to_string(width),
+                   [&](const fs::path& file) { testsupport::setSampleEntrySize(file, width, height); });
     const JobOutcome probed = runProbe(registry, kJobA, source);
     ASSERT_TRUE(probed.result) << probed.code;
     EXPECT_EQ(probed.number("width"), width);
@@ -90,10 +92,11 @@ TEST_F(DamagedFilesTest, AnEditListWhoseTimesOverflowIsRefused) {
 // they last 1.35 s, and the samples' own rate (44.1 kHz) says 2 s. A 1 s
 // span gets 1 s of audio, however much the source would give.
 TEST_F(DamagedFilesTest, AudioWhoseTimeScaleChangedNeverOutlastsTheSpan) {
-  const fs::path source = testsupport::sharedFixture("late-rescaled.mov", "audio time scale 65535", [](const fs::path& file) {
-    fs::copy_file(testsupport::lateAudioMovie(), file);
-    testsupport::setMediaTimescale(file, 1, 65'535);
-  });
+  const fs::path source =
+      testsupport::sharedFixture("late-rescaled.mov", "audio time scale 65535", [](const fs::path& file) {
+        fs::copy_file(testsupport::lateAudioMovie(), file);
+        testsupport::setMediaTimescale(file, 1, 65'535);
+      });
   const JobOutcome exported = exportOf(source, 2'000'000, 3'000'000);
   ASSERT_TRUE(exported.result) << exported.code;
   EXPECT_TRUE(exported.flag("hasAudio"));

@@ -41,7 +41,8 @@ std::string quoted(const std::string& text) { return "'" + text + "'"; }
 // Movies shared by the cases, made once per build tree (every case runs in
 // a process of its own); no case changes them.
 struct Sources {
-  fs::path clip = testsupport::sharedMovie("clip.mp4", testsupport::videoArguments(3, 10, 160, 120, true));  // 3 s, audio from 0
+  fs::path clip =
+      testsupport::sharedMovie("clip.mp4", testsupport::videoArguments(3, 10, 160, 120, true));  // 3 s, audio from 0
   fs::path late = testsupport::lateAudioMovie();  // 4 s of video, audio from 2 s to 4 s
   fs::path turned = testsupport::sharedFixture("turned.mp4", "1 s clip, quarter turn", [](const fs::path& file) {
     testsupport::makeVideo(file, 1, 10, 160, 120, false);
@@ -53,22 +54,23 @@ struct Sources {
   // Three frames spread over six hours: frame times 0, 10,800 and 21,600 s,
   // the last one lasting half a second.
   fs::path tooLong = testsupport::sharedMovie(
-      "long.mp4", {"-f", "lavfi", "-i", "color=size=16x16:rate=2:duration=1.5", "-vf", "setpts=N*10800/TB",
-                   "-fps_mode", "passthrough", "-c:v", "libx264", "-preset", "ultrafast"});
+      "long.mp4", {"-f", "lavfi", "-i", "color=size=16x16:rate=2:duration=1.5", "-vf", "setpts=N*10800/TB", "-fps_mode",
+                   "passthrough", "-c:v", "libx264", "-preset", "ultrafast"});
   fs::path tooTall = picture("tall.mov", "8192:4097");
   fs::path tooWide = picture("wide.mov", "8193:100");
   fs::path largest = picture("largest.mov", "8192:4096");
-  fs::path truncated = testsupport::sharedFixture("truncated.mp4", "fast-start clip cut in half", [this](const fs::path& file) {
-    testsupport::TempDir dir;
-    testsupport::runFFmpeg({"-i", clip.string(), "-c", "copy", "-movflags", "+faststart"}, dir / "faststart.mp4");
-    const std::string whole = testsupport::readFile(dir / "faststart.mp4");
-    testsupport::writeFile(file, whole.substr(0, whole.size() / 2));
-  });
-  fs::path external = testsupport::sharedFixture("external.mp4", "clip with external data references",
-                                                 [this](const fs::path& file) {
-                                                   fs::copy_file(clip, file);
-                                                   testsupport::markDataReferencesExternal(file);
-                                                 });
+  fs::path truncated =
+      testsupport::sharedFixture("truncated.mp4", "fast-start clip cut in half", [this](const fs::path& file) {
+        testsupport::TempDir dir;
+        testsupport::runFFmpeg({"-i", clip.string(), "-c", "copy", "-movflags", "+faststart"}, dir / "faststart.mp4");
+        const std::string whole = testsupport::readFile(dir / "faststart.mp4");
+        testsupport::writeFile(file, whole.substr(0, whole.size() / 2));
+      });
+  fs::path external =
+      testsupport::sharedFixture("external.mp4", "clip with external data references", [this](const fs::path& file) {
+        fs::copy_file(clip, file);
+        testsupport::markDataReferencesExternal(file);
+      });
 
   // One PNG picture of `size` shown for a second.
   static fs::path picture(const std::string& name, const std::string& size) {
@@ -224,10 +226,10 @@ TEST_F(EditJobsTest, ExportRefusesBadSpansSourcesAndFingerprints) {
 }
 
 TEST_F(EditJobsTest, CancelDuringTheExportFailsItAndDeletesTheFolder) {
-  const fs::path source = testsupport::sharedMovie("ten-seconds.mp4", testsupport::videoArguments(10, 25, 320, 240, true));
-  auto pending = std::async(std::launch::async, [&] {
-    return exportSpan(kJobA, source, sha256(source), "0", "10000000");
-  });
+  const fs::path source =
+      testsupport::sharedMovie("ten-seconds.mp4", testsupport::videoArguments(10, 25, 320, 240, true));
+  auto pending =
+      std::async(std::launch::async, [&] { return exportSpan(kJobA, source, sha256(source), "0", "10000000"); });
   // The output file appears once the export has started.
   while (!fs::exists(outputOf(kJobA)) && pending.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
   }

@@ -77,12 +77,14 @@ inline std::string fingerprintOf(const std::filesystem::path& file) {
 }
 
 inline JobOutcome runProbe(JobRegistry& registry, const std::string& jobId, const std::filesystem::path& source) {
-  return awaitJob(probeJob(registry, jobId, foundation::URL::fileURLWithPath(source.string()).absoluteString()), "probe of " + source.string());
+  return awaitJob(probeJob(registry, jobId, foundation::URL::fileURLWithPath(source.string()).absoluteString()),
+                  "probe of " + source.string());
 }
 
 inline JobOutcome runExport(JobRegistry& registry, const std::string& jobId, const std::filesystem::path& source,
                             const std::string& fingerprint, double startUs, double endUs, bool muteAudio = false) {
-  return awaitJob(exportJob(registry, jobId, foundation::URL::fileURLWithPath(source.string()).absoluteString(), fingerprint, startUs, endUs, muteAudio),
+  return awaitJob(exportJob(registry, jobId, foundation::URL::fileURLWithPath(source.string()).absoluteString(),
+                            fingerprint, startUs, endUs, muteAudio),
                   "export of " + source.string());
 }
 

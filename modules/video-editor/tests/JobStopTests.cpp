@@ -47,7 +47,8 @@ TEST_F(JobStopTest, AJobStoppedAtAnyMomentRejectsAsCancelledAndLeavesNoFolder) {
   EXPECT_GT(stopped, 0);
 
   auto job = spawnJob(exportJob(registry, kJobA, uri, fingerprint, 0, 1'000'000, false));
-  while (!fs::exists(jobFolder(kJobA) / "source.mp4") && job.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) {
+  while (!fs::exists(jobFolder(kJobA) / "source.mp4") &&
+         job.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) {
   }
   registry.close();
   EXPECT_EQ(outcomeOf(job, "export").code, "cancelled");
@@ -58,11 +59,14 @@ TEST_F(JobStopTest, AJobStoppedAtAnyMomentRejectsAsCancelledAndLeavesNoFolder) {
 // the id of a running export, after that export was cancelled, is refused and
 // leaves the cancel to the export.
 TEST_F(JobStopTest, ACancelSurvivesARefusedSecondStartOfTheRunningJob) {
-  const fs::path source = testsupport::sharedMovie("ten-seconds.mp4", testsupport::videoArguments(10, 25, 320, 240, true));
+  const fs::path source =
+      testsupport::sharedMovie("ten-seconds.mp4", testsupport::videoArguments(10, 25, 320, 240, true));
   const std::string bundle = R"(
     const editor = host.nativeModules.QuorinVideoEditor;
-    const uri = ")" + fileURL(source) + R"(";
-    const fingerprint = ")" + fingerprintOf(source) + R"(";
+    const uri = ")" + fileURL(source) +
+                             R"(";
+    const fingerprint = ")" + fingerprintOf(source) +
+                             R"(";
     const ids = ["0f8fad5b-d9cb-469f-a165-70867728950e", "7c9e6679-7425-40de-944b-e07fc1f90ae7",
                  "16fd2706-8baf-433b-82eb-8c7fada847da"];
     const outcome = (promise) => promise.then(() => "resolved", (e) => e.code);
@@ -81,8 +85,8 @@ TEST_F(JobStopTest, ACancelSurvivesARefusedSecondStartOfTheRunningJob) {
   testsupport::writeFile(temp / "package" / "main.jsbundle", bundle);
   testsupport::ProcessOptions options;
   options.environment["XDG_CACHE_HOME"] = (temp / "cache").string();
-  const auto result = testsupport::runProcess(
-      {testsupport::hostExecutable(), "--package", (temp / "package").string()}, options);
+  const auto result =
+      testsupport::runProcess({testsupport::hostExecutable(), "--package", (temp / "package").string()}, options);
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.out, "invalidOperation cancelled\ninvalidOperation cancelled\ninvalidOperation cancelled\n");
   EXPECT_FALSE(anyJobFolder());

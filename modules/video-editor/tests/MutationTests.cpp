@@ -53,8 +53,8 @@ std::vector<fs::path> seedFiles() {
       testsupport::sharedMovie("seed-fragmented.mp4",
                                with({"-c:v", "libx264", "-preset", "ultrafast", "-bf", "2", "-g", "3", "-c:a", "aac",
                                      "-movflags", "frag_keyframe+empty_moov+default_base_moof"})),
-      testsupport::sharedMovie("seed-mpeg4-mp3.mov", with({"-c:v", "mpeg4", "-c:a", "libmp3lame", "-ac", "1",
-                                                          "-movflags", "+faststart"})),
+      testsupport::sharedMovie("seed-mpeg4-mp3.mov",
+                               with({"-c:v", "mpeg4", "-c:a", "libmp3lame", "-ac", "1", "-movflags", "+faststart"})),
   };
 }
 
@@ -87,8 +87,9 @@ std::pair<std::string, std::string> mutate(const std::string& seed, int index) {
       std::string what = "flipped";
       for (std::size_t flips = 1 + random.below(8); flips > 0; --flips) {
         // Half of them inside one box, so the small boxes get their share.
-        const std::size_t at = random.below(2) == 0 ? box + random.below(std::min<std::size_t>(readU32(seed, box), seed.size() - box))
-                                                    : random.below(data.size());
+        const std::size_t at = random.below(2) == 0
+                                   ? box + random.below(std::min<std::size_t>(readU32(seed, box), seed.size() - box))
+                                   : random.below(data.size());
         data[at] = static_cast<char>(data[at] ^ (1 + random.below(255)));
         what += " " + std::to_string(at);
       }
@@ -96,7 +97,8 @@ std::pair<std::string, std::string> mutate(const std::string& seed, int index) {
     }
     case 4: {
       const std::uint32_t size = readU32(seed, box);
-      const std::uint32_t sizes[] = {0xFFFFFFFFu, 0x7FFFFFFFu, 1, size + 1 + static_cast<std::uint32_t>(random.below(64)),
+      const std::uint32_t sizes[] = {0xFFFFFFFFu, 0x7FFFFFFFu, 1,
+                                     size + 1 + static_cast<std::uint32_t>(random.below(64)),
                                      size - 1 - static_cast<std::uint32_t>(random.below(8))};
       const std::uint32_t chosen = sizes[random.below(5)];
       writeU32(data, box, chosen);

@@ -63,8 +63,8 @@ const Row kRows[] = {
      25, 6, 48000},
     {"h264-aac-surround.mp4", withInputs(sine(48000), kH264 + Args{"-c:a", "aac", "-ac", "6"}), 2, 2.0, 500'000,
      1'500'000, 26, 6, 48000},
-    {"h264-alac.mov", withInputs(sine(44100), kH264 + Args{"-c:a", "alac", "-ac", "2"}), 3, 2.0, 500'000, 1'500'000,
-     26, 2, 44100},
+    {"h264-alac.mov", withInputs(sine(44100), kH264 + Args{"-c:a", "alac", "-ac", "2"}), 3, 2.0, 500'000, 1'500'000, 26,
+     2, 44100},
     {"h264-pcm.mov", withInputs(sine(48000), kH264 + Args{"-c:a", "pcm_s16le", "-ac", "2"}), 0, 2.0, 1'000'000,
      2'000'000, 25, 2, 48000},
     // Without an edit list the B-frames' reordering delay (two frames) shows
@@ -90,10 +90,17 @@ fs::path sourceOf(const Row& row) {
   return testsupport::sharedFixture(row.name, recipe, [&](const fs::path& file) {
     testsupport::runFFmpeg(row.arguments, file);
     switch (row.quarterTurns) {
-      case 1: testsupport::setTrackMatrix(file, 0, 1, -1, 0, 120, 0); break;
-      case 2: testsupport::setTrackMatrix(file, -1, 0, 0, -1, 160, 120); break;
-      case 3: testsupport::setTrackMatrix(file, 0, -1, 1, 0, 0, 160); break;
-      default: break;
+      case 1:
+        testsupport::setTrackMatrix(file, 0, 1, -1, 0, 120, 0);
+        break;
+      case 2:
+        testsupport::setTrackMatrix(file, -1, 0, 0, -1, 160, 120);
+        break;
+      case 3:
+        testsupport::setTrackMatrix(file, 0, -1, 1, 0, 0, 160);
+        break;
+      default:
+        break;
     }
   });
 }
