@@ -153,6 +153,43 @@ TEST_P(RealWorldFilesTest, ProbesAndExportsASpan) {
   EXPECT_FALSE(anyJobFolder());
 }
 
+// MP3 whose frames turn from mono to stereo after a second: the converter
+// follows the frames, and the output keeps the first frame's layout.
+class RealWorldAudioTest : public VideoEditorFixture {
+ protected:
+  JobRegistry registry;
+};
+
+TEST_F(RealWorldAudioTest, ChannelsThatChangeMidStreamAreConvertedAsTheyCome) {
+  const fs::path source =
+      testsupport::sharedFixture("mp3-mono-then-stereo.mp4", "1 s mono, 1 s stereo", [](const fs::path& file) {
+        testsupport::TempDir dir;
+        testsupport::runFFmpeg({"-f", "lavfi", "-i", "sine=duration=1", "-ac", "1", "-c:a", "libmp3lame"},
+                               dir / "mono.mp3");
+        testsupport::runFFmpeg({"-f", "lavfi", "-i", "sine=frequency=880:duration=1", "-ac", "2", "-c:a", "libmp3lame"},
+                               dir / "stereo.mp3");
+        testsupport::writeFile(dir / "list.txt", "file '" + (dir / "mono.mp3").string() + "'\nfile '" +
+                                                     (dir / "stereo.mp3").string() + "'\n");
+        testsupport::runFFmpeg({"-f",      "lavfi",
+                                "-i",      "testsrc2=size=160x120:rate=25:duration=2",
+                                "-f",      "concat",
+                                "-safe",   "0",
+                                "-i",      (dir / "list.txt").string(),
+                                "-map",    "0:v",
+                                "-map",    "1:a",
+                                "-c:v",    "libx264",
+                                "-preset", "ultrafast",
+                                "-c:a",    "copy"},
+                               file);
+      });
+  const JobOutcome exported = runExport(registry, kJobA, source, fingerprintOf(source), 500'000, 1'500'000);
+  ASSERT_TRUE(exported.result) << exported.code;
+  const fs::path output = jobFolder(kJobA) / "edited.mp4";
+  EXPECT_EQ(testsupport::probeStream(output, "a:0", "channels"), "1");
+  EXPECT_NEAR(std::stod(testsupport::probeStream(output, "a:0", "duration")), 1.0, 0.05);
+  registry.stopJob(kJobA, true);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sources, RealWorldFilesTest, ::testing::ValuesIn(kRows), [](const auto& row) {
   std::string name = row.param.name;
   for (char& c : name) {
