@@ -362,6 +362,9 @@ TopLevelBoxes readTopLevelBoxes(const std::string& path) {
       boxSize = static_cast<uint64_t>(fileSize - offset);
     }
     if (boxSize < static_cast<uint64_t>(headerSize) || boxSize > static_cast<uint64_t>(fileSize - offset)) {
+      // What follows a movie box is only looked through for fragments: a
+      // damaged tail there is left to the sample checks.
+      if (movieFound) break;
       throw parseError("a box runs past the end of the file");
     }
     const uint64_t payloadSize = boxSize - static_cast<uint64_t>(headerSize);

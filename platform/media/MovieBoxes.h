@@ -8,9 +8,10 @@
 //
 // Contract: `readMovieBoxes` reads the top-level boxes of a local file, finds
 // the movie box and parses it, and the movie fragments after it when the
-// movie has any; it follows no reference and opens no other file. A file
-// without a movie box, with a box that runs past its parent or the file, or
-// whose sample times add up past 2^62 units, fails with an
+// movie has any; it follows no reference and opens no other file (a damaged
+// box after the movie box ends the search for fragments). A file without a
+// movie box, with a box that runs past its parent or the file, or whose
+// sample times add up past 2^62 units, fails with an
 // `AVErrorFileFailedToParse` error. Reentrant; no shared state.
 
 #include <array>
