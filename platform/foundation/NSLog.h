@@ -4,8 +4,10 @@
 //
 // Contract: each call writes exactly one whole line, never interleaved with
 // another thread's line. Control characters inside the message (line breaks,
-// tabs, escape sequences) are written as escapes ("\n", "\t", "\x1b"), so a
-// text that came from outside cannot forge further log lines.
+// tabs, escape sequences) are written as escapes ("\n", "\t", "\x1b"), and
+// so are C1 controls and the bidirectional embeddings, overrides and isolates
+// ("\u009b", "\u202e"), so a text that came from outside cannot forge
+// further log lines or make a line read otherwise than it is written.
 // Threads: any.
 
 #include <string_view>

@@ -1,4 +1,5 @@
-// The system log's lines, written from several threads.
+// The system log's lines: what is escaped, and lines written from several
+// threads.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,33 @@
 #include "foundation/NSLog.h"
 
 namespace {
+
+std::string logged(const std::string& message) {
+  testing::internal::CaptureStderr();
+  foundation::NSLog(message);
+  return testing::internal::GetCapturedStderr();
+}
+
+TEST(NSLog, EscapesWhatATerminalWouldActOnAndNothingElse) {
+  struct Case {
+    std::string message;
+    std::string line;
+  };
+  const std::vector<Case> cases{
+      {"a\x7f\x01" "b", "a\\x7f\\x01b"},
+      // C1 controls: NEL, CSI, and the first and last of the range.
+      {"x\u0085y\u009b[2Jz\u0080\u009f", "x\\u0085y\\u009b[2Jz\\u0080\\u009f"},
+      // Bidirectional embeddings, overrides and isolates.
+      {"'txt.\u202eexe'", "'txt.\\u202eexe'"},
+      {"\u202a\u202b\u202c\u202d \u2066\u2067\u2068\u2069",
+       "\\u202a\\u202b\\u202c\\u202d \\u2066\\u2067\\u2068\\u2069"},
+      // Their neighbours, other text and a sequence cut short stay as they are.
+      {"\u00a0\u00e9\u202f\u2065\u206a\u20ac\u4e2d\U0001F600", "\u00a0\u00e9\u202f\u2065\u206a\u20ac\u4e2d\U0001F600"},
+      {"end \xe2\x80", "end \xe2\x80"},
+      {"end \xc2", "end \xc2"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(logged(c.message), c.line + "\n") << c.message;
+}
 
 TEST(NSLog, WritesOneEscapedLinePerCallEvenFromManyThreads) {
   testing::internal::CaptureStderr();
