@@ -11,27 +11,36 @@ namespace quorin::file_transfer {
 
 namespace {
 
-void removeEvery(std::string& text, std::string_view part) {
-  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at)) text.erase(at, part.size());
+// `text` with every occurrence of `part` left out, in one pass over it.
+std::string withoutEvery(std::string_view text, std::string_view part) {
+  std::string kept;
+  kept.reserve(text.size());
+  size_t start = 0;
+  for (auto at = text.find(part); at != std::string_view::npos; at = text.find(part, start)) {
+    kept.append(text.substr(start, at - start));
+    start = at + part.size();
+  }
+  kept.append(text.substr(start));
+  return kept;
 }
 
-std::string trimmed(const std::string& text) {
+std::string_view trimmed(std::string_view text) {
   constexpr std::string_view whitespace = " \t\n\r\v\f";
   const auto first = text.find_first_not_of(whitespace);
-  if (first == std::string::npos) return {};
+  if (first == std::string_view::npos) return {};
   return text.substr(first, text.find_last_not_of(whitespace) - first + 1);
 }
 
 }  // namespace
 
 std::optional<foundation::NSData> derDataFromPEM(const foundation::NSData& pem) {
-  auto text = foundation::stringWithUTF8Data(pem);
+  const auto text = foundation::stringWithUTF8Data(pem);
   if (!text) return std::nullopt;
-  removeEvery(*text, "-----BEGIN CERTIFICATE-----");
-  removeEvery(*text, "-----END CERTIFICATE-----");
-  removeEvery(*text, "\n");
-  removeEvery(*text, "\r");
-  return foundation::base64DecodedData(trimmed(*text));
+  std::string body = withoutEvery(*text, "-----BEGIN CERTIFICATE-----");
+  body = withoutEvery(body, "-----END CERTIFICATE-----");
+  body = withoutEvery(body, "\n");
+  body = withoutEvery(body, "\r");
+  return foundation::base64DecodedData(trimmed(body));
 }
 
 security::SecCertificateRef loadCertificateFromBundle(const std::string& name) {
@@ -39,7 +48,8 @@ security::SecCertificateRef loadCertificateFromBundle(const std::string& name) {
   for (const std::string extension : std::array{"cer", "der", "pem"}) {
     const auto path = bundle->pathForResource(name, extension);
     if (!path) continue;
-    auto data = foundation::dataWithContentsOfFile(*path);
+    // No certificate comes near 1 MiB; a larger file counts as unreadable.
+    auto data = foundation::dataWithContentsOfFile(*path, 1 << 20);
     if (!data) continue;
     if (extension == "pem") {
       data = derDataFromPEM(*data);

@@ -6,13 +6,15 @@
 // Contract:
 // - `loadCertificateFromBundle` tries the resource "<name>.cer", then
 //   "<name>.der", then "<name>.pem" in the main bundle; the first file that
-//   reads and makes a certificate wins. When none does, it logs
+//   reads and makes a certificate wins. A file over 1 MiB is not read (it
+//   counts as one that cannot be read). When none does, it logs
 //   "Could not load certificate '<name>' from bundle" and answers null. Files
 //   are read on every call; nothing is cached.
 // - `derDataFromPEM` answers the DER bytes of a PEM certificate file: the
 //   text between the BEGIN and END lines, Base64-decoded with every character
 //   outside the Base64 alphabet ignored (line ends of any kind, blanks, tabs).
 //   It answers empty when the bytes are not UTF-8 or the rest is not Base64.
+//   It takes time in proportion to the length of the text.
 // Threads: any.
 
 #include <optional>

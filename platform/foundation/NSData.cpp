@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <limits>
 #include <memory>
 
@@ -19,12 +18,18 @@ bool isBase64Character(char c) {
 
 }  // namespace
 
-std::optional<NSData> dataWithContentsOfFile(const std::string& path) {
+std::optional<NSData> dataWithContentsOfFile(const std::string& path, size_t maximumLength) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
-  NSData data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  NSData data;
+  std::vector<char> chunk(65536);
+  while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0) {
+    const auto count = static_cast<size_t>(in.gcount());
+    if (count > maximumLength - data.size()) return std::nullopt;
+    data.insert(data.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(count));
+  }
   if (in.bad()) return std::nullopt;
   return data;
 }

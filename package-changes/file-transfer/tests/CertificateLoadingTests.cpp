@@ -66,6 +66,23 @@ TEST_F(CertificateLoading, TriesCerThenDerThenPemAndLogsOnlyWhenAllFail) {
   EXPECT_EQ(log, "[TransferBridge] Could not load certificate 'missing' from bundle\n");
 }
 
+TEST_F(CertificateLoading, ReadsResourcesOfUpTo1MiBAndRefusesLargerOnes) {
+  // The certificate followed by line breaks, to exactly 1 MiB and to one byte more.
+  const std::string pem = testsupport::readFile(pki.customAuthority().pem);
+  const std::string atLimit = pem + std::string((1 << 20) - pem.size(), '\n');
+  testsupport::writeFile(package / "at-limit.pem", atLimit);
+  testsupport::writeFile(package / "over-limit.pem", atLimit + "\n");
+  ::testing::internal::CaptureStderr();
+  const auto loaded = loadCertificateFromBundle("at-limit");
+  const auto refused = loadCertificateFromBundle("over-limit");
+  const std::string log = ::testing::internal::GetCapturedStderr();
+
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(derOf(loaded), testsupport::readFile(pki.customAuthority().der));
+  EXPECT_FALSE(refused);
+  EXPECT_EQ(log, "[TransferBridge] Could not load certificate 'over-limit' from bundle\n");
+}
+
 TEST_F(CertificateLoading, ReadsTheFilesAgainOnEveryCall) {
   ASSERT_TRUE(loadCertificateFromBundle("custom"));
   std::filesystem::remove(package / "custom.cer");

@@ -34,11 +34,17 @@ TEST(NSBundle, FindsResourcesByNameAndExtensionInsideThePackageOnly) {
   EXPECT_EQ(bundle.pathForResource("", "pem"), std::nullopt);
 }
 
-TEST(NSData, ReadsWholeRegularFilesOnly) {
+TEST(NSData, ReadsWholeRegularFilesOnlyUpToTheGivenLength) {
   testsupport::TempDir folder;
   const std::string contents("a\0b\xff", 4);
   testsupport::writeFile(folder / "f", contents);
   EXPECT_EQ(foundation::dataWithContentsOfFile((folder / "f").string()), bytes(contents));
+  EXPECT_EQ(foundation::dataWithContentsOfFile((folder / "f").string(), 4), bytes(contents));
+  EXPECT_EQ(foundation::dataWithContentsOfFile((folder / "f").string(), 3), std::nullopt);
+  const std::string large(200000, 'x');
+  testsupport::writeFile(folder / "large", large);
+  EXPECT_EQ(foundation::dataWithContentsOfFile((folder / "large").string(), large.size()), bytes(large));
+  EXPECT_EQ(foundation::dataWithContentsOfFile((folder / "large").string(), large.size() - 1), std::nullopt);
   EXPECT_EQ(foundation::dataWithContentsOfFile((folder / "missing").string()), std::nullopt);
   EXPECT_EQ(foundation::dataWithContentsOfFile(folder.path().string()), std::nullopt);
 }
