@@ -14,12 +14,21 @@ namespace testsupport {
 
 namespace {
 
-const std::vector<std::string> kNewKey{"-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"};
-
 std::vector<std::string> joined(std::vector<std::string> first, const std::vector<std::string>& second) {
   first.insert(first.end(), second.begin(), second.end());
   return first;
 }
+
+// A new unencrypted key and the digest to sign with.
+std::vector<std::string> keyArguments(const KeyOptions& key) {
+  auto arguments = joined(key.newKey, {"-nodes"});
+  if (!key.digest.empty()) arguments.push_back("-" + key.digest);
+  return arguments;
+}
+
+const std::vector<std::string> kNewKey = keyArguments({});
+const KeyOptions kWeakKey{{"-newkey", "rsa:1024"}, ""};
+const KeyOptions kSHA1{KeyOptions{}.newKey, "sha1"};
 
 }  // namespace
 
@@ -69,7 +78,7 @@ CertificateFiles CertificateMaker::intermediate(const std::string& name, const C
 }
 
 CertificateFiles CertificateMaker::server(const std::string& name, const CertificateFiles& issuer,
-                                          const std::string& subjectAltName, int days) {
+                                          const std::string& subjectAltName, int days, const KeyOptions& key) {
   auto files = filesFor(name);
   const std::vector<std::string> extensions{"basicConstraints=CA:FALSE", "extendedKeyUsage=serverAuth",
                                             "subjectAltName=" + subjectAltName};
@@ -79,7 +88,7 @@ CertificateFiles CertificateMaker::server(const std::string& name, const Certifi
                                        "-set_serial", std::to_string(++serial_), "-days", std::to_string(days),
                                        "-subj", "/CN=" + name};
     for (const auto& extension : extensions) arguments.insert(arguments.end(), {"-addext", extension});
-    run(joined({"req", "-x509"}, joined(kNewKey, arguments)));
+    run(joined({"req", "-x509"}, joined(keyArguments(key), arguments)));
   } else {
     // `req` refuses a negative validity; `x509 -req` signs one, ending before it begins.
     const auto request = files.pem.parent_path() / (name + ".csr");
@@ -87,11 +96,14 @@ CertificateFiles CertificateMaker::server(const std::string& name, const Certifi
     std::string lines;
     for (const auto& extension : extensions) lines += extension + "\n";
     writeFile(extensionFile, lines);
-    run(joined({"req", "-new"},
-               joined(kNewKey, {"-keyout", files.key.string(), "-out", request.string(), "-subj", "/CN=" + name})));
-    run({"x509", "-req", "-in", request.string(), "-CA", issuer.pem.string(), "-CAkey", issuer.key.string(),
-         "-set_serial", std::to_string(++serial_), "-days", std::to_string(days), "-extfile", extensionFile.string(),
-         "-out", files.pem.string()});
+    run(joined({"req", "-new"}, joined(keyArguments(key), {"-keyout", files.key.string(), "-out", request.string(),
+                                                           "-subj", "/CN=" + name})));
+    std::vector<std::string> signing{"x509", "-req", "-in", request.string(), "-CA", issuer.pem.string(),
+                                     "-CAkey", issuer.key.string(), "-set_serial", std::to_string(++serial_),
+                                     "-days", std::to_string(days), "-extfile", extensionFile.string(),
+                                     "-out", files.pem.string()};
+    if (!key.digest.empty()) signing.push_back("-" + key.digest);
+    run(signing);
   }
   writeDER(files);
   files.chain = files.pem.parent_path() / (name + "-chain.pem");
@@ -138,6 +150,23 @@ const CertificateFiles& TestCertificates::otherAuthorityServer() {
 
 const CertificateFiles& TestCertificates::systemServer() {
   return once("system-server", [&] { return maker_.server("system-server", systemAuthority(), "IP:127.0.0.1"); });
+}
+
+const CertificateFiles& TestCertificates::weakKeyServer() {
+  return once("weak-key", [&] { return maker_.server("weak-key", customAuthority(), "IP:127.0.0.1", 7, kWeakKey); });
+}
+
+const CertificateFiles& TestCertificates::sha1Server() {
+  return once("sha1", [&] { return maker_.server("sha1", customAuthority(), "IP:127.0.0.1", 7, kSHA1); });
+}
+
+const CertificateFiles& TestCertificates::weakKeySystemServer() {
+  return once("weak-key-system",
+              [&] { return maker_.server("weak-key-system", systemAuthority(), "IP:127.0.0.1", 7, kWeakKey); });
+}
+
+const CertificateFiles& TestCertificates::sha1SystemServer() {
+  return once("sha1-system", [&] { return maker_.server("sha1-system", systemAuthority(), "IP:127.0.0.1", 7, kSHA1); });
 }
 
 }  // namespace testsupport

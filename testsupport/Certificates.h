@@ -1,7 +1,8 @@
 #pragma once
 
 // Certificates for tests, made with the openssl command-line tool inside a
-// folder of the test (EC P-256 keys, so they are quick to make). Each one is
+// folder of the test (EC P-256 keys, so they are quick to make, unless a test
+// asks for a weak key or digest). Each one is
 // written as "<name>.pem", "<name>.der" and "<name>.key" (its private key); a
 // server's "<name>-chain.pem" holds its certificate followed by its issuer's.
 
@@ -19,6 +20,16 @@ struct CertificateFiles {
   std::filesystem::path chain;  // what a server presents; the certificate alone for an authority
 };
 
+// How a server certificate's key and signature are made.
+struct KeyOptions {
+  // The key options of `openssl req`: an EC P-256 key, or for example
+  // {"-newkey", "rsa:1024"}.
+  std::vector<std::string> newKey{"-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1"};
+  // The digest the issuer signs with, as the tool names it ("sha1"); empty
+  // for the tool's default (SHA-256).
+  std::string digest;
+};
+
 class CertificateMaker {
  public:
   explicit CertificateMaker(std::filesystem::path folder) : folder_(std::move(folder)) {}
@@ -31,7 +42,7 @@ class CertificateMaker {
   // example "IP:127.0.0.1"), valid from now for `days` days; a negative count
   // makes one that expired that many days ago.
   CertificateFiles server(const std::string& name, const CertificateFiles& issuer, const std::string& subjectAltName,
-                          int days = 7);
+                          int days = 7, const KeyOptions& key = {});
 
  private:
   CertificateFiles filesFor(const std::string& name) const;
@@ -57,6 +68,11 @@ class TestCertificates {
   const CertificateFiles& otherHostServer();   // custom authority, IP:127.0.0.2 and DNS:other.example
   const CertificateFiles& otherAuthorityServer();  // other authority, IP:127.0.0.1
   const CertificateFiles& systemServer();      // system root, IP:127.0.0.1
+  // Servers for 127.0.0.1 that are weak in one way each.
+  const CertificateFiles& weakKeyServer();     // custom authority, a 1024-bit RSA key
+  const CertificateFiles& sha1Server();        // custom authority, signed with SHA-1
+  const CertificateFiles& weakKeySystemServer();  // system root, a 1024-bit RSA key
+  const CertificateFiles& sha1SystemServer();     // system root, signed with SHA-1
 
  private:
   template <typename Make>

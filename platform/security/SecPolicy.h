@@ -2,8 +2,11 @@
 
 // A trust policy, as the platform's SecPolicyRef. Only the SSL policy exists:
 // the chain must reach an anchor, every certificate must be within its
-// validity dates and fit for TLS server (or client) use, and the leaf must be
-// issued to the host name (a DNS name or an IP address) when one is given.
+// validity dates and fit for TLS server (or client) use, every key must be
+// strong enough and every signature below the anchor made with a strong
+// digest (OpenSSL's security level 2: RSA, DSA and DH keys of 2048 bits or
+// more, ECC keys of 224 or more, no SHA-1), and the leaf must be issued to the
+// host name (a DNS name or an IP address) when one is given.
 // Immutable; share freely between threads.
 
 #include <memory>

@@ -35,6 +35,10 @@ bool applyPolicy(X509_STORE_CTX* context, const SecPolicy& policy) {
   if (X509_STORE_CTX_set_default(context, policy.server ? "ssl_server" : "ssl_client") != 1) return false;
   X509_VERIFY_PARAM* parameters = X509_STORE_CTX_get0_param(context);
   X509_VERIFY_PARAM_set_flags(parameters, X509_V_FLAG_PARTIAL_CHAIN);
+  // The chain check applies no security level unless asked; level 2 refuses
+  // RSA, DSA and DH keys under 2048 bits, ECC keys under 224 and SHA-1
+  // signatures on every certificate below the anchor.
+  X509_VERIFY_PARAM_set_auth_level(parameters, 2);
   if (!policy.hostname) return true;
   const std::string& host = *policy.hostname;
   if (host.empty() || host.find('\0') != std::string::npos) return false;

@@ -92,6 +92,8 @@ TEST_F(TrustDecision, FollowsTheDecisionOrder) {
   const auto otherAuthority = [this] {
     return serverTrustChallenge(pki.otherAuthorityServer(), pki.otherAuthority());
   };
+  const auto weakKey = [this] { return serverTrustChallenge(pki.weakKeyServer(), pki.customAuthority()); };
+  const auto sha1 = [this] { return serverTrustChallenge(pki.sha1Server(), pki.customAuthority()); };
   const auto named = [this](const std::string& host) {
     return [this, host] { return serverTrustChallenge(pki.goodServer(), pki.customAuthority(), host); };
   };
@@ -126,6 +128,12 @@ TEST_F(TrustDecision, FollowsTheDecisionOrder) {
       {"another authority", R"({"customCACerts": ["custom"]})", otherAuthority,
        Disposition::CancelAuthenticationChallenge, Credential::None, {evaluationFailed + " Code=19 "}},
       {"two authorities", R"({"customCACerts": ["other", "custom"]})", otherAuthority, Disposition::UseCredential,
+       Credential::ForTheTrust, {}},
+      {"weak key", R"({"customCACerts": ["custom"]})", weakKey, Disposition::CancelAuthenticationChallenge,
+       Credential::None, {evaluationFailed + " Code=66 "}},
+      {"SHA-1, system anchors on", R"({"customCACerts": ["custom"], "trustSystemCerts": true})", sha1,
+       Disposition::CancelAuthenticationChallenge, Credential::None, {evaluationFailed + " Code=68 "}},
+      {"trusty, weak key", R"({"trusty": true, "customCACerts": ["custom"]})", weakKey, Disposition::UseCredential,
        Credential::ForTheTrust, {}},
       // Pinned hosts.
       {"host not pinned", R"({"customCACerts": ["custom"], "pinnedHosts": ["files.example"]})", good,

@@ -75,6 +75,16 @@ TEST_F(TrustEvaluation, AnchorsDecideWhichChainsAreTrusted) {
        true},
       {"other authority, custom anchor", pki.otherAuthorityServer(), pki.otherAuthority(), std::vector{custom}, false,
        false},
+      // Weak keys and SHA-1 signatures, whichever anchors decide.
+      {"weak key, custom anchor", pki.weakKeyServer(), pki.customAuthority(), std::vector{custom}, std::nullopt, false},
+      {"weak key, custom anchor and system", pki.weakKeyServer(), pki.customAuthority(), std::vector{custom}, false,
+       false},
+      {"SHA-1, custom anchor", pki.sha1Server(), pki.customAuthority(), std::vector{custom}, true, false},
+      {"weak key, system anchors", pki.weakKeySystemServer(), pki.systemAuthority(), std::nullopt, std::nullopt,
+       false},
+      {"SHA-1, system anchors", pki.sha1SystemServer(), pki.systemAuthority(), std::nullopt, std::nullopt, false},
+      {"SHA-1, custom anchor and system", pki.sha1SystemServer(), pki.systemAuthority(), std::vector{custom}, false,
+       false},
   };
   for (const auto& c : cases) {
     auto trust = trustFor(c.server, c.issuer);
