@@ -83,6 +83,11 @@ TlsServer::~TlsServer() {
   if (listener_ >= 0) ::close(listener_);
 }
 
+std::vector<std::string> TlsServer::requestHeads() const {
+  std::lock_guard lock(mutex_);
+  return requestHeads_;
+}
+
 std::string TlsServer::url(const std::string& target) const {
   return "https://127.0.0.1:" + std::to_string(port_) + target;
 }
@@ -111,6 +116,10 @@ void TlsServer::serve(int socket) {
   if (ssl && SSL_set_fd(ssl, socket) == 1 && SSL_accept(ssl) == 1) {
     const std::string request = readRequest(ssl);
     if (!request.empty()) {
+      {
+        std::lock_guard lock(mutex_);
+        requestHeads_.push_back(request.substr(0, request.find("\r\n\r\n") + 2));
+      }
       const auto lineEnd = request.find("\r\n");
       const auto firstSpace = request.find(' ');
       const auto secondSpace = request.find(' ', firstSpace + 1);

@@ -8,6 +8,8 @@
 // "X-Served-By: <name>" and "X-Part: a", "X-Part: b" (a field sent twice),
 // and the body "<name> <METHOD> <target> <request body>". A connection that
 // does not finish its handshake or request within five seconds is dropped.
+// The server keeps the head of every request it answered (request line and
+// header fields).
 // `silent` servers accept connections and never answer, for tests of
 // requests that must be cancelled.
 
@@ -35,6 +37,9 @@ class TlsServer {
   std::string url(const std::string& target = "/") const;
   // The number of connections accepted so far.
   int connections() const { return connections_; }
+  // The heads of the requests answered so far, in the order they came, each
+  // up to its blank line ("GET / HTTP/1.1\r\nHost: …\r\n").
+  std::vector<std::string> requestHeads() const;
 
  private:
   TlsServer();
@@ -49,7 +54,8 @@ class TlsServer {
   int port_ = 0;
   std::atomic<bool> stopping_{false};
   std::atomic<int> connections_{0};
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
+  std::vector<std::string> requestHeads_;
   std::vector<std::thread> workers_;
   std::vector<int> silentSockets_;
   std::thread acceptor_;

@@ -4,6 +4,8 @@
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
+#include <algorithm>
+#include <cctype>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -113,19 +115,36 @@ bool appendHeader(HeaderList& headers, const std::string& field) {
   return true;
 }
 
+bool hasField(const HTTPHeaderFields& fields, std::string_view name) {
+  return std::any_of(fields.begin(), fields.end(), [name](const auto& field) {
+    return std::equal(field.first.begin(), field.first.end(), name.begin(), name.end(),
+                      [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); });
+  });
+}
+
+// Methods that carry content by their definition: their requests state its
+// length even when it is empty, as some servers insist.
+bool carriesContent(const std::string& method) {
+  return method == "POST" || method == "PUT" || method == "PATCH";
+}
+
+// The request line names the request's own method (libcurl would make any
+// request with a body a POST), and the body goes out only when there is one,
+// or as "Content-Length: 0" for a method that carries content.
 void setMethodAndBody(CURL* easy, const NSURLRequest& request) {
   const std::string& method = request.HTTPMethod;
   if (method == "HEAD") {
+    // Only in this mode does libcurl expect no body in the response.
     curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
-  } else if (request.HTTPBody) {
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.HTTPBody->size()));
-    curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, request.HTTPBody->c_str());
-  } else if (method == "GET") {
-    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    return;
   }
-  if (method != "HEAD" && method != "GET" && !(method == "POST" && request.HTTPBody)) {
-    curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
+  static const std::string noBody;
+  const std::string& body = request.HTTPBody ? *request.HTTPBody : noBody;
+  if (!body.empty() || carriesContent(method)) {
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, body.c_str());
   }
+  curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
 }
 
 foundation::NSError errorFor(CURLcode code, const char* detail) {
@@ -164,8 +183,12 @@ CurlExchangeResult performCurlExchange(const NSURLRequest& request, const std::a
   for (const auto& [name, value] : request.allHTTPHeaderFields) {
     headersMade = headersMade && appendHeader(headers, name + ": " + value);
   }
-  // No "Expect: 100-continue" round trip before a body.
+  // No "Expect: 100-continue" round trip before a body, and no form content
+  // type that the caller did not give.
   headersMade = headersMade && appendHeader(headers, "Expect:");
+  if (!hasField(request.allHTTPHeaderFields, "Content-Type")) {
+    headersMade = headersMade && appendHeader(headers, "Content-Type:");
+  }
   if (!easy || !headersMade) {
     result.error = urlError(NSURLErrorUnknown, "the request could not be set up");
     return result;

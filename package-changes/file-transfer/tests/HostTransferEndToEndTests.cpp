@@ -24,7 +24,7 @@ TEST_F(HostTransferEndToEnd, TrustsThePackagesAuthorityAndFailsClosedOtherwise) 
   testsupport::OpensslServer weakKeySystem(pki.weakKeySystemServer(), pki.systemAuthority());
   testsupport::OpensslServer sha1System(pki.sha1SystemServer(), pki.systemAuthority());
   testsupport::writeFile(package / "main.jsbundle", R"(
-    const attempt = (label, options, url) => host.transfer.fetch(options, "GET", url).then(
+    const attempt = (label, options, url) => host.transfer.fetch(options, "GET", url, {}, "").then(
         (response) => console.log(label, response.status, response.body.split("\n")[0]),
         (error) => console.log(label, "refused:", error.message));
     host.registerApp("main", async () => {

@@ -9,6 +9,7 @@
 #include "js/Runtime.h"
 #include "testsupport/Certificates.h"
 #include "testsupport/JSEvaluation.h"
+#include "testsupport/OpensslServer.h"
 #include "testsupport/TempDir.h"
 #include "testsupport/TlsServer.h"
 #include "transfer/HostTransfer.h"
@@ -106,6 +107,13 @@ TEST_F(HostTransferTest, RejectsBadArgumentsWithATypeError) {
     EXPECT_NE(result.find("rejected: TypeError: host.transfer.fetch: " + c.message), std::string::npos)
         << c.call << " -> " << result;
   }
+}
+
+TEST_F(HostTransferTest, AGetWithAnEmptyBodyIsAnsweredByAServerThatTakesOnlyGet) {
+  testsupport::OpensslServer server(pki.goodServer(), pki.customAuthority(), {"-www"});
+  const auto result = settle("host.transfer.fetch({accept: true}, 'GET', '" + server.url() +
+                             "', {}, '').then(r => r.status + ' ' + r.body.split('\\n')[0])");
+  EXPECT_EQ(result, R"("200 <HTML><BODY BGCOLOR=\"#ffffff\">")");
 }
 
 TEST_F(HostTransferTest, ShuttingDownWithARequestRunningCancelsIt) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <future>
@@ -159,26 +160,62 @@ TEST_F(TransferBridgeTest, AHandlerThatNeverAnswersCancelsAndNoHandlerMeansDefau
   EXPECT_TRUE(outcome.response);
 }
 
-TEST_F(TransferBridgeTest, SendsMethodHeadersAndBody) {
+// The request line and the sorted header lines of a request head.
+std::pair<std::string, std::vector<std::string>> linesOfHead(const std::string& head) {
+  std::vector<std::string> lines;
+  for (size_t start = 0, end; (end = head.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    lines.push_back(head.substr(start, end - start));
+  }
+  if (lines.empty()) return {};
+  std::sort(lines.begin() + 1, lines.end());
+  return {lines.front(), {lines.begin() + 1, lines.end()}};
+}
+
+TEST_F(TransferBridgeTest, SendsTheMethodHeadersAndBodyAsGivenAndNothingMore) {
   testsupport::TlsServer server("good", pki.goodServer().chain, pki.goodServer().key);
   answerWith(Disposition::UseCredential, true);
+  const std::string host = "Host: 127.0.0.1:" + std::to_string(server.port());
+  struct Case {
+    std::string method;
+    std::optional<std::string> body;
+    transfer::HTTPHeaderFields fields;
+    std::vector<std::string> sentFields;  // beside Host and Accept
+  };
+  const std::vector<Case> cases{
+      {"GET", "", {}, {}},
+      {"GET", std::nullopt, {}, {}},
+      {"DELETE", "", {}, {}},
+      {"OPTIONS", std::nullopt, {{"X-Note", "a"}}, {"X-Note: a"}},
+      {"POST", "", {}, {"Content-Length: 0"}},
+      {"POST", std::nullopt, {}, {"Content-Length: 0"}},
+      {"PATCH", "x=1", {}, {"Content-Length: 3"}},
+      {"PUT", R"({"a":1})", {{"Content-Type", "application/json"}}, {"Content-Length: 7", "Content-Type: application/json"}},
+      {"POST", "ü", {{"content-type", "text/plain"}}, {"Content-Length: 2", "content-type: text/plain"}},
+      {"GET", "q", {}, {"Content-Length: 1"}},
+      {"HEAD", std::nullopt, {}, {}},
+  };
   transfer::TransferBridge bridge;
-  auto post = requestFor(server.url("/upload"), "PUT");
-  post.allHTTPHeaderFields = {{"Content-Type", "application/json"}};
-  post.HTTPBody = R"({"a":1})";
-  const auto outcome = startFetch(bridge, post).get();
-  ASSERT_TRUE(outcome.response);
-  EXPECT_EQ(outcome.body, R"(good PUT /upload {"a":1})");
-  const transfer::HTTPHeaderFields expected{{"X-Part", "a"}, {"X-Part", "b"}};
-  transfer::HTTPHeaderFields parts;
-  for (const auto& field : outcome.response->allHeaderFields) {
-    if (field.first == "X-Part") parts.push_back(field);
-  }
-  EXPECT_EQ(parts, expected);
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const auto& c = cases[i];
+    const std::string target = "/" + std::to_string(i);
+    auto request = requestFor(server.url(target), c.method);
+    request.HTTPBody = c.body;
+    request.allHTTPHeaderFields = c.fields;
+    const auto outcome = startFetch(bridge, request).get();
+    ASSERT_TRUE(outcome.response) << c.method << " " << target << ": " << outcome.error->description();
+    EXPECT_EQ(outcome.response->statusCode, 200);
+    EXPECT_EQ(outcome.body, c.method == "HEAD" ? "" : "good " + c.method + " " + target + " " + c.body.value_or(""));
 
-  const auto head = startFetch(bridge, requestFor(server.url("/h"), "HEAD")).get();
-  ASSERT_TRUE(head.response);
-  EXPECT_EQ(head.body, "");
+    const auto heads = server.requestHeads();
+    ASSERT_EQ(heads.size(), i + 1);
+    auto expected = c.sentFields;
+    expected.insert(expected.end(), {host, "Accept: */*"});
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(linesOfHead(heads[i]), std::make_pair(c.method + " " + target + " HTTP/1.1", expected)) << target;
+  }
+  EXPECT_EQ(startFetch(bridge, requestFor(server.url("/parts"))).get().response->allHeaderFields,
+            (transfer::HTTPHeaderFields{{"Content-Type", "text/plain"}, {"X-Served-By", "good"}, {"X-Part", "a"},
+                                        {"X-Part", "b"}, {"Content-Length", "16"}, {"Connection", "close"}}));
 }
 
 TEST_F(TransferBridgeTest, RunsAtMostTenRequestsAtOnce) {
