@@ -48,6 +48,8 @@ Components components(const std::string& text) {
 }  // namespace
 
 std::optional<URL> URL::URLWithString(const std::string& text) {
+  // The parser reads up to a zero byte and would take the text before it.
+  if (text.find('\0') != std::string::npos) return std::nullopt;
   UriUriA uri;
   const char* errorPos = nullptr;
   if (uriParseSingleUriA(&uri, text.c_str(), &errorPos) != URI_SUCCESS) return std::nullopt;
@@ -62,6 +64,20 @@ URL URL::fileURLWithPath(const std::string& path) {
   std::vector<char> buffer(path.size() * 3 + 8);
   uriUnixFilenameToUriStringA(path.c_str(), buffer.data());
   return URL(buffer.data());
+}
+
+std::string URL::absoluteStringWithoutUserInfo() const {
+  UriUriA uri;
+  const char* errorPos = nullptr;
+  if (uriParseSingleUriA(&uri, text_.c_str(), &errorPos) != URI_SUCCESS) return text_;
+  std::string text = text_;
+  if (uri.userInfo.first) {
+    // The user information ends at the "@" that the range leaves out.
+    const auto start = static_cast<size_t>(uri.userInfo.first - text_.c_str());
+    text.erase(start, static_cast<size_t>(uri.userInfo.afterLast - uri.userInfo.first) + 1);
+  }
+  uriFreeUriMembersA(&uri);
+  return text;
 }
 
 std::string URL::scheme() const {

@@ -13,12 +13,16 @@ namespace foundation {
 
 class URL {
  public:
-  // Parses an absolute URL; answers empty when the text is not one.
+  // Parses an absolute URL; answers empty when the text is not one (a text
+  // holding a zero byte never is).
   static std::optional<URL> URLWithString(const std::string& text);
   // The file URL of an absolute local path.
   static URL fileURLWithPath(const std::string& path);
 
   const std::string& absoluteString() const { return text_; }
+  // The text without the user information ("user:password@"), for messages
+  // that must not repeat a password.
+  std::string absoluteStringWithoutUserInfo() const;
   // The scheme in lower case ("file", "https", ...).
   std::string scheme() const;
   bool isFileURL() const { return scheme() == "file"; }

@@ -8,12 +8,13 @@
 //   null for none), handed to the request as JSON data; `method` an HTTP
 //   method token; `url` an absolute http or https URL with a host; `headers`
 //   an object whose values are texts (or undefined or null); `body` a text
-//   (or undefined or null).
-// - The answer is a promise of `{status, headers, body}` (header names as the
-//   server sent them, a repeated field joined with ", ", the body as text),
-//   or one rejected with an Error saying what failed: a TypeError naming the
-//   bad argument, or the transfer's failure (a refused certificate included)
-//   with the method and URL.
+//   (or undefined or null). See transfer/FetchArguments.h.
+// - The answer is always a promise: of `{status, headers, body}` (header
+//   names as the server sent them, a repeated field joined with ", ", the
+//   body as text), or one rejected with an Error saying what failed: a
+//   TypeError naming the bad argument, what the bundle's code threw while its
+//   headers were read, or the transfer's failure (a refused certificate
+//   included) with the method and the URL without its user information.
 // - The JavaScript thread never waits: the request runs on the bridge's
 //   delegate queue and a job posted back to the JavaScript thread settles the
 //   promise. When the runtime shuts down, running requests are cancelled and

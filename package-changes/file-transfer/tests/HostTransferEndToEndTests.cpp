@@ -23,6 +23,7 @@ TEST_F(HostTransferEndToEnd, TrustsThePackagesAuthorityAndFailsClosedOtherwise) 
   testsupport::OpensslServer sha1(pki.sha1Server(), pki.customAuthority());
   testsupport::OpensslServer weakKeySystem(pki.weakKeySystemServer(), pki.systemAuthority());
   testsupport::OpensslServer sha1System(pki.sha1SystemServer(), pki.systemAuthority());
+  const auto withPassword = [](std::string url) { return url.insert(url.find("//") + 2, "user:s3cret@"); };
   testsupport::writeFile(package / "main.jsbundle", R"(
     const attempt = (label, options, url) => host.transfer.fetch(options, "GET", url, {}, "").then(
         (response) => console.log(label, response.status, response.body.split("\n")[0]),
@@ -30,7 +31,7 @@ TEST_F(HostTransferEndToEnd, TrustsThePackagesAuthorityAndFailsClosedOtherwise) 
     host.registerApp("main", async () => {
       await attempt("custom", {customCACerts: ["custom-pem"], pinnedHosts: ["127.0.0.1"]}, ")" +
                                                         good.url("/hello") + R"(");
-      await attempt("expired", {customCACerts: ["custom"]}, ")" + expired.url() + R"(");
+      await attempt("expired", {customCACerts: ["custom"]}, ")" + withPassword(expired.url()) + R"(");
       await attempt("system only", {customCACerts: ["custom"], trustSystemCerts: false}, ")" + system.url() + R"(");
       await attempt("missing", {customCACerts: ["missing"]}, ")" + good.url() + R"(");
       await attempt("weak key", {customCACerts: ["custom"]}, ")" + weakKey.url() + R"(");
@@ -62,6 +63,7 @@ TEST_F(HostTransferEndToEnd, TrustsThePackagesAuthorityAndFailsClosedOtherwise) 
                         "sha1, system refused: host.transfer.fetch GET " + sha1System.url() + invalid +
                         "CA signature digest algorithm too weak\n"
                         "weak key, trusty 200 <HTML><BODY BGCOLOR=\"#ffffff\">\n");
+  EXPECT_EQ(result.out.find("s3cret"), std::string::npos);
   const std::string evaluationFailed =
       "[TransferBridge] Custom CA trust evaluation failed: Error Domain=SecTrustErrorDomain Code=";
   const std::string notTrusted = " \"“127.0.0.1” certificate is not trusted: ";

@@ -23,6 +23,8 @@ TEST(URL, OnlyAbsoluteURLsParse) {
   EXPECT_EQ(URL::URLWithString("HTTPS://x.example/")->scheme(), "https");
   EXPECT_FALSE(URL::URLWithString("relative/path"));
   EXPECT_FALSE(URL::URLWithString("not a url"));
+  EXPECT_FALSE(URL::URLWithString(std::string("https://x.example/a\0b", 21)));
+  EXPECT_FALSE(URL::URLWithString(std::string("\0https://x.example/", 19)));
   EXPECT_EQ(URL::URLWithString("https://x.example/")->path(), std::nullopt);
 }
 
@@ -45,6 +47,7 @@ TEST(URL, ComponentsArePercentDecodedFromTheParsedText) {
       {"file:///tmp/a%00.mp4", "", std::nullopt, "mp4"},
       {"file:relative/clip.mp4", std::nullopt, std::nullopt, "mp4"},
       {"https://x.example/v.mp4", "x.example", std::nullopt, "mp4"},
+      {"https:///127.0.0.1:8443/", "", std::nullopt, ""},
   };
   for (const auto& c : cases) {
     const auto url = URL::URLWithString(c.text);
@@ -52,6 +55,21 @@ TEST(URL, ComponentsArePercentDecodedFromTheParsedText) {
     EXPECT_EQ(url->host(), c.host) << c.text;
     EXPECT_EQ(url->path(), c.path) << c.text;
     EXPECT_EQ(url->pathExtension(), c.extension) << c.text;
+  }
+}
+
+TEST(URL, MessagesShowTheTextWithoutUserInformation) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"https://user:s3cret@x.example:8443/a?b#c", "https://x.example:8443/a?b#c"},
+      {"https://user@x.example/", "https://x.example/"},
+      {"https://:s3cret@x.example/", "https://x.example/"},
+      {"https://%40u:p%40ss@x.example/a@b", "https://x.example/a@b"},
+      {"https://x.example/a@b?c=d@e", "https://x.example/a@b?c=d@e"},
+      {"ftp://u:p@x.example/", "ftp://x.example/"},
+      {"mailto:someone@x.example", "mailto:someone@x.example"},
+  };
+  for (const auto& [text, shown] : cases) {
+    EXPECT_EQ(URL::URLWithString(text)->absoluteStringWithoutUserInfo(), shown) << text;
   }
 }
 

@@ -1,5 +1,6 @@
-// host.transfer.fetch in the real JavaScript engine: arguments, the response
-// the bundle sees, failures it sees, and a shutdown with a request running.
+// host.transfer.fetch in the real JavaScript engine: arguments (read through
+// the bundle's own code where it has some), the response the bundle sees,
+// failures it sees, and a shutdown with a request running.
 
 #include <gtest/gtest.h>
 
@@ -46,11 +47,12 @@ class HostTransferTest : public ::testing::Test {
 
   // Runs `script`, whose promise result lands in globalThis.result, and
   // answers that result as JSON (the JSON text "rejected: <error>" for a
-  // rejection).
+  // rejection), or what the script threw when it gave no promise.
   std::string settle(const std::string& script) {
-    testsupport::evaluate(*runtime, "globalThis.result = undefined; (" + script +
-                                        ").then(r => globalThis.result = r, e => globalThis.result = "
-                                        "'rejected: ' + e.name + ': ' + e.message);");
+    const auto started = testsupport::evaluate(*runtime, "globalThis.result = undefined; (" + script +
+                                                             ").then(r => globalThis.result = r, e => globalThis.result = "
+                                                             "'rejected: ' + e.name + ': ' + e.message);");
+    if (started.starts_with("throws: ")) return started;
     const auto deadline = std::chrono::steady_clock::now() + 60s;
     while (std::chrono::steady_clock::now() < deadline) {
       const auto result = testsupport::evaluate(*runtime, "globalThis.result");
@@ -101,12 +103,53 @@ TEST_F(HostTransferTest, RejectsBadArgumentsWithATypeError) {
       {"({}, 'GET', 'https://127.0.0.1/', {'X-A': 'v\\r\\nX-B: w'})", R"(header \"X-A\" holds a line break)"},
       {"({}, 'GET', 'https://127.0.0.1/', 'headers')", "headers must be an object of texts"},
       {"({}, 'POST', 'https://127.0.0.1/', {}, {a: 1})", "body must be a text, got [object Object]"},
+      // No host, or a zero byte in any text that goes on the wire.
+      {"({}, 'GET', 'https:///127.0.0.1:9/')", "url must be an absolute http or https URL with a host, got https:///"},
+      {"({}, 'GET', 'https://:9/')", "url must be an absolute http or https URL with a host, got https://:9/"},
+      {"({}, 'GET', 'https://127.0.0.1:9/a\\u0000b')", "url must be an absolute http or https URL with a host"},
+      {"({}, 'GE\\u0000T', 'https://127.0.0.1/')", "method must be an HTTP method token"},
+      {"({}, 'GET', 'https://127.0.0.1/', {'X-A\\u0000': 'v'})", R"(header \"X-A)"},
+      {"({}, 'GET', 'https://127.0.0.1/', {'X-A': 'v\\u0000w'})", R"(header \"X-A\" holds a line break or NUL)"},
+      // A password never reaches a message.
+      {"({}, 'GET', 'ftp://user:s3cret@127.0.0.1/')", "url must be an absolute http or https URL with a host, got ftp://127.0.0.1/"},
+      {"({}, 'GET', 'https://user:s3cret@/')", "url must be an absolute http or https URL with a host, got https:///"},
   };
   for (const auto& c : cases) {
     const auto result = settle("host.transfer.fetch" + c.call);
     EXPECT_NE(result.find("rejected: TypeError: host.transfer.fetch: " + c.message), std::string::npos)
         << c.call << " -> " << result;
+    EXPECT_EQ(result.find("s3cret"), std::string::npos) << result;
   }
+}
+
+TEST_F(HostTransferTest, ReadsTheHeadersThroughTheBundlesCodeAndRejectsWithWhatItThrows) {
+  testsupport::TlsServer server("good", pki.goodServer().chain, pki.goodServer().key);
+  struct Case {
+    std::string headers;
+    std::string result;
+  };
+  const std::vector<Case> cases{
+      {"new Proxy({}, {ownKeys() { throw new RangeError('no keys'); }})", R"("rejected: RangeError: no keys")"},
+      {"{get 'X-A'() { throw new SyntaxError('no value'); }}", R"("rejected: SyntaxError: no value")"},
+      {"new Proxy({'X-A': 'a'}, {get() { throw new EvalError('no get'); }})", R"("rejected: EvalError: no get")"},
+      {"new Proxy({}, {ownKeys: () => ['X-Listed'], get: () => 'yes',"
+       " getOwnPropertyDescriptor: () => ({value: 'yes', enumerable: true, configurable: true})})",
+       "200"},
+      {"Object.create({'X-Inherited': 'no'}, {'X-Own': {value: 'yes', enumerable: true},"
+       " 'X-Hidden': {value: 'no', enumerable: false}})",
+       "200"},
+  };
+  for (const auto& c : cases) {
+    const auto result = settle("host.transfer.fetch({accept: true}, 'GET', '" + server.url() + "', " + c.headers +
+                               ").then(r => r.status)");
+    EXPECT_EQ(result, c.result) << c.headers;
+  }
+  const auto heads = server.requestHeads();
+  ASSERT_EQ(heads.size(), 2u);
+  EXPECT_NE(heads[0].find("\r\nX-Listed: yes\r\n"), std::string::npos) << heads[0];
+  EXPECT_NE(heads[1].find("\r\nX-Own: yes\r\n"), std::string::npos) << heads[1];
+  EXPECT_EQ(heads[1].find("X-Inherited"), std::string::npos) << heads[1];
+  EXPECT_EQ(heads[1].find("X-Hidden"), std::string::npos) << heads[1];
 }
 
 TEST_F(HostTransferTest, AGetWithAnEmptyBodyIsAnsweredByAServerThatTakesOnlyGet) {

@@ -1,0 +1,128 @@
+#include "transfer/FetchArguments.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "js/Access.h"
+#include "js/HostFunction.h"
+#include "js/JSStringHandle.h"
+#include "js/Values.h"
+
+namespace transfer {
+
+namespace {
+
+bool isToken(const std::string& text) {
+  if (text.empty()) return false;
+  for (unsigned char c : text) {
+    const bool allowed = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                         std::string_view("!#$%&'*+-.^_`|~").find(static_cast<char>(c)) != std::string_view::npos;
+    if (!allowed) return false;
+  }
+  return true;
+}
+
+bool isAbsent(JSContextRef ctx, JSValueRef value) {
+  return JSValueIsUndefined(ctx, value) || JSValueIsNull(ctx, value);
+}
+
+js::Exception badArgument(const std::string& what, const std::string& got) {
+  return js::Exception("host.transfer.fetch: " + what + ", got " + got, js::ErrorKind::TypeError);
+}
+
+js::Exception badArgument(JSContextRef ctx, const std::string& what, JSValueRef value) {
+  return badArgument(what, js::toString(ctx, value));
+}
+
+std::string textArgument(JSContextRef ctx, JSValueRef value, const std::string& what) {
+  if (!JSValueIsString(ctx, value)) throw badArgument(ctx, what, value);
+  return js::toString(ctx, value);
+}
+
+// Reads that may run the bundle's code (getters, Proxy traps, a replaced
+// Object.keys) pass on what it throws.
+JSValueRef propertyOf(JSContextRef ctx, JSObjectRef object, std::string_view name) {
+  JSValueRef exception = nullptr;
+  const js::JSStringHandle key(name);
+  JSValueRef value = JSObjectGetProperty(ctx, object, key.get(), &exception);
+  if (exception) throw js::ThrownValue{exception};
+  return value;
+}
+
+// The object's own enumerable string keys, as the global Object.keys lists
+// them (a Proxy's traps run), with what they throw passed on.
+std::vector<std::string> ownKeys(JSContextRef ctx, JSObjectRef object) {
+  JSObjectRef objectConstructor = js::asObject(ctx, propertyOf(ctx, JSContextGetGlobalObject(ctx), "Object"));
+  JSObjectRef keysFunction = js::asFunction(ctx, js::asObject(ctx, propertyOf(ctx, objectConstructor, "keys")));
+  JSValueRef exception = nullptr;
+  JSValueRef argument = object;
+  JSValueRef listed = JSObjectCallAsFunction(ctx, keysFunction, nullptr, 1, &argument, &exception);
+  if (exception) throw js::ThrownValue{exception};
+  JSObjectRef keys = js::asArray(ctx, js::asObject(ctx, listed));
+  std::vector<std::string> names;
+  const size_t count = js::arrayLength(ctx, keys);
+  for (size_t i = 0; i < count; ++i) names.push_back(js::asString(ctx, js::elementAt(ctx, keys, i)));
+  return names;
+}
+
+foundation::PropertyValue optionsArgument(JSContextRef ctx, JSValueRef value) {
+  if (isAbsent(ctx, value)) return foundation::PropertyValue::object();
+  if (!JSValueIsObject(ctx, value) || JSValueIsArray(ctx, value) ||
+      JSObjectIsFunction(ctx, JSValueToObject(ctx, value, nullptr))) {
+    throw badArgument(ctx, "options must be an object", value);
+  }
+  const auto json = js::toJSON(ctx, value);
+  auto options = json ? foundation::PropertyValue::parse(*json, nullptr, false) : foundation::PropertyValue();
+  if (!options.is_object()) throw badArgument(ctx, "options must be plain data (JSON)", value);
+  return options;
+}
+
+foundation::URL urlArgument(JSContextRef ctx, JSValueRef value) {
+  const std::string text = textArgument(ctx, value, "url must be a text");
+  const auto url = foundation::URL::URLWithString(text);
+  if (!url || (url->scheme() != "https" && url->scheme() != "http") || url->host().value_or("").empty()) {
+    throw badArgument("url must be an absolute http or https URL with a host",
+                      url ? url->absoluteStringWithoutUserInfo() : text);
+  }
+  return *url;
+}
+
+HTTPHeaderFields headersArgument(JSContextRef ctx, JSValueRef value) {
+  HTTPHeaderFields fields;
+  if (isAbsent(ctx, value)) return fields;
+  if (!JSValueIsObject(ctx, value) || JSValueIsArray(ctx, value)) {
+    throw badArgument(ctx, "headers must be an object of texts", value);
+  }
+  JSObjectRef object = JSValueToObject(ctx, value, nullptr);
+  for (const auto& name : ownKeys(ctx, object)) {
+    JSValueRef field = propertyOf(ctx, object, name);
+    if (!isToken(name) || !JSValueIsString(ctx, field)) {
+      throw js::Exception("host.transfer.fetch: header \"" + name + "\" needs a token name and a text value",
+                          js::ErrorKind::TypeError);
+    }
+    std::string text = js::toString(ctx, field);
+    if (text.find_first_of(std::string("\r\n\0", 3)) != std::string::npos) {
+      throw js::Exception("host.transfer.fetch: header \"" + name + "\" holds a line break or NUL character",
+                          js::ErrorKind::TypeError);
+    }
+    fields.emplace_back(name, std::move(text));
+  }
+  return fields;
+}
+
+}  // namespace
+
+FetchArguments fetchArguments(JSContextRef ctx, std::span<const JSValueRef> arguments) {
+  const auto argument = [&](size_t i) { return i < arguments.size() ? arguments[i] : js::undefinedValue(ctx); };
+  auto options = optionsArgument(ctx, argument(0));
+  const std::string method = textArgument(ctx, argument(1), "method must be a text");
+  if (!isToken(method)) throw badArgument(ctx, "method must be an HTTP method token", argument(1));
+  NSURLRequest request(urlArgument(ctx, argument(2)));
+  request.HTTPMethod = method;
+  request.allHTTPHeaderFields = headersArgument(ctx, argument(3));
+  if (!isAbsent(ctx, argument(4))) request.HTTPBody = textArgument(ctx, argument(4), "body must be a text");
+  return {std::move(options), std::move(request)};
+}
+
+}  // namespace transfer
