@@ -56,8 +56,14 @@ std::string makeTextPdf(const std::vector<PdfPage>& pages) {
       content += "BT /F1 " + number(run.fontSize) + " Tf " + number(run.x) + " " + number(run.y) + " Td " +
                  pdfString(run.text) + " Tj ET\n";
     }
-    objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + number(page.width) + " " +
-                      number(page.height) + "] /Resources << /Font << /F1 3 0 R >> >> /Contents " +
+    std::string boxes = "/MediaBox [" + number(page.x) + " " + number(page.y) + " " + number(page.x + page.width) +
+                        " " + number(page.y + page.height) + "]";
+    if (page.cropBox) {
+      const auto& [left, bottom, right, top] = *page.cropBox;
+      boxes += " /CropBox [" + number(left) + " " + number(bottom) + " " + number(right) + " " + number(top) + "]";
+    }
+    if (page.rotate != 0) boxes += " /Rotate " + std::to_string(page.rotate);
+    objects.push_back("<< /Type /Page /Parent 2 0 R " + boxes + " /Resources << /Font << /F1 3 0 R >> >> /Contents " +
                       std::to_string(5 + 2 * i) + " 0 R >>");
     objects.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream");
   }

@@ -4,13 +4,15 @@
 // known points of known pages, with a correct cross-reference table, so that
 // a PDF library finds exactly that text at exactly those places.
 
+#include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace testsupport {
 
-// One run of text; (x, y) is the start of its baseline in page space (points,
-// origin at the lower left corner). The text is ASCII or Latin-1 written as
+// One run of text; (x, y) is the start of its baseline in the page's own
+// space (points, y upwards, the media box's corners as the page states them). The text is ASCII or Latin-1 written as
 // UTF-8.
 struct PdfText {
   double x = 0;
@@ -19,10 +21,18 @@ struct PdfText {
   std::string text;
 };
 
+// A page whose media box is [x y x+width y+height]; text is placed in that
+// space. The crop box, when given as [left bottom right top], cuts the
+// displayed page out of it; `rotate` (a multiple of 90) turns the displayed
+// page clockwise.
 struct PdfPage {
   double width = 200;
   double height = 100;
   std::vector<PdfText> texts;
+  double x = 0;
+  double y = 0;
+  std::optional<std::array<double, 4>> cropBox = std::nullopt;
+  int rotate = 0;
 };
 
 // The bytes of a PDF document with these pages.

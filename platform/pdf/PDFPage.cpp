@@ -10,11 +10,19 @@ namespace pdf {
 namespace {
 
 using foundation::CGRect;
+using foundation::CGSize;
 
-// poppler measures from the top left corner of the crop box, y downwards.
-CGRect toPageSpace(const poppler::rectf& box, const poppler::rectf& cropBox) {
-  return {{cropBox.x() + box.x(), cropBox.y() + cropBox.height() - box.y() - box.height()},
-          {box.width(), box.height()}};
+// The page as displayed: its crop box, turned by its rotation.
+CGSize displayedSize(const poppler::page& page) {
+  const auto crop = page.page_rect(poppler::crop_box);
+  const bool turned = page.orientation() == poppler::page::landscape || page.orientation() == poppler::page::seascape;
+  return turned ? CGSize{crop.height(), crop.width()} : CGSize{crop.width(), crop.height()};
+}
+
+// poppler's text boxes measure the page as displayed from its top left
+// corner, y downwards; page space measures it from the lower left, y upwards.
+CGRect toPageSpace(const poppler::rectf& box, double pageHeight) {
+  return {{box.x(), pageHeight - box.y() - box.height()}, {box.width(), box.height()}};
 }
 
 bool containsCentre(const CGRect& rect, const CGRect& glyph) {
@@ -24,15 +32,40 @@ bool containsCentre(const CGRect& rect, const CGRect& glyph) {
          y <= rect.origin.y + rect.size.height;
 }
 
-bool onOneLine(const CGRect& a, const CGRect& b) {
-  const double centre = b.origin.y + b.size.height / 2;
-  return centre >= a.origin.y && centre <= a.origin.y + a.size.height;
+// A word's box seen along the direction its text runs, which poppler gives as
+// the word's rotation on the displayed page (0 rightwards, 1 downwards, 2
+// leftwards, 3 upwards): where the word starts and ends along its line, and
+// the band across the line that it fills.
+struct LineExtent {
+  int rotation = 0;
+  double start = 0;
+  double end = 0;
+  double bandLow = 0;
+  double bandHigh = 0;
+};
+
+LineExtent lineExtent(const poppler::rectf& box, int rotation) {
+  switch (rotation) {
+    case 1:
+      return {1, box.top(), box.bottom(), box.left(), box.right()};
+    case 2:
+      return {2, -box.right(), -box.left(), box.top(), box.bottom()};
+    case 3:
+      return {3, -box.bottom(), -box.top(), box.left(), box.right()};
+    default:
+      return {0, box.left(), box.right(), box.top(), box.bottom()};
+  }
+}
+
+bool onOneLine(const LineExtent& a, const LineExtent& b) {
+  const double centre = (b.bandLow + b.bandHigh) / 2;
+  return a.rotation == b.rotation && centre >= a.bandLow && centre <= a.bandHigh;
 }
 
 // Two words of a line with visible space between them, though the text has no
 // space character there (separate runs of text).
-bool apart(const CGRect& left, const CGRect& right) {
-  return right.origin.x - (left.origin.x + left.size.width) > 0.1 * right.size.height;
+bool apart(const LineExtent& before, const LineExtent& after) {
+  return after.start - before.end > 0.1 * (after.bandHigh - after.bandLow);
 }
 
 bool isHighSurrogate(unsigned short unit) {
@@ -47,24 +80,23 @@ PDFPage::PDFPage(std::shared_ptr<const PDFDocument> document, int index, std::un
 PDFPage::~PDFPage() = default;
 
 CGRect PDFPage::bounds() const {
-  const auto box = page_->page_rect(poppler::media_box);
-  return {{box.x(), box.y()}, {box.width(), box.height()}};
+  return {{0, 0}, displayedSize(*page_)};
 }
 
 std::shared_ptr<PDFSelection> PDFPage::selectionForRect(CGRect rect) const {
-  const auto cropBox = page_->page_rect(poppler::crop_box);
+  const double pageHeight = displayedSize(*page_).height;
   poppler::ustring selected;
   // The word that held the last selected character, to tell which separator
   // the next one needs.
   bool haveLastWord = false;
-  CGRect lastWord;
+  LineExtent lastWord;
   size_t lastWordIndex = 0;
   bool lastWordSpaced = false;
 
   const auto words = page_->text_list();
   for (size_t index = 0; index < words.size(); ++index) {
     const auto& word = words[index];
-    const CGRect wordBox = toPageSpace(word.bbox(), cropBox);
+    const LineExtent wordExtent = lineExtent(word.bbox(), word.rotation());
     const poppler::ustring text = word.text();
     bool firstInWord = true;
     // Glyph boxes are counted in characters; a character beyond the BMP takes
@@ -73,19 +105,19 @@ std::shared_ptr<PDFSelection> PDFPage::selectionForRect(CGRect rect) const {
     for (size_t unit = 0; unit < text.size(); ++glyph) {
       const size_t length = isHighSurrogate(text[unit]) && unit + 1 < text.size() ? 2 : 1;
       const poppler::rectf glyphBox = word.char_bbox(glyph);
-      const CGRect box = glyphBox.width() > 0 || glyphBox.height() > 0 ? toPageSpace(glyphBox, cropBox) : wordBox;
-      if (containsCentre(rect, box)) {
+      const bool hasGlyphBox = glyphBox.width() > 0 || glyphBox.height() > 0;
+      if (containsCentre(rect, toPageSpace(hasGlyphBox ? glyphBox : word.bbox(), pageHeight))) {
         if (firstInWord && haveLastWord) {
-          if (!onOneLine(lastWord, wordBox)) {
+          if (!onOneLine(lastWord, wordExtent)) {
             selected.push_back(u'\n');
-          } else if (lastWordSpaced || index != lastWordIndex + 1 || apart(lastWord, wordBox)) {
+          } else if (lastWordSpaced || index != lastWordIndex + 1 || apart(lastWord, wordExtent)) {
             selected.push_back(u' ');
           }
         }
         selected.append(text, unit, length);
         firstInWord = false;
         haveLastWord = true;
-        lastWord = wordBox;
+        lastWord = wordExtent;
         lastWordIndex = index;
         lastWordSpaced = word.has_space_after();
       }

@@ -1,7 +1,8 @@
 // A person's input on a mounted PDF view in a headless run:
 //   host.simulate.selectText(tag, page, {x, y, width, height})
 //     selects the text of a region of a page (zero-based page index; the
-//     region in page space: points from the page's lower left corner);
+//     region in points from the lower left corner of the page as displayed,
+//     see pdf/PDFPage.h);
 //   host.simulate.clearSelection(tag) clears the selection;
 //   host.simulate.doubleTap(tag) double-taps the view.
 

@@ -22,8 +22,15 @@ class PdfViewEndToEnd : public ::testing::Test {
 };
 
 TEST_F(PdfViewEndToEnd, TheBundleReceivesTheSelectedTextAndTheClearing) {
+  // A letter, then a 200 x 100 page with "Turned page" above "low", turned
+  // 90, 180 and 270 degrees. Turned 90 it shows 100 x 200 with the text in
+  // x 63.5 to 88.6 and y 122 to 190, "page" from y 122 to 148.6.
+  const std::vector<testsupport::PdfText> turned{{10, 80, 12, "Turned page"}, {10, 66, 12, "low"}};
   testsupport::writeFile(package / "letter.pdf",
-                         testsupport::makeTextPdf({{300, 200, {{20, 150, 14, "Dear Quorin,"}, {20, 120, 12, "see you | soon"}}}}));
+                         testsupport::makeTextPdf({{300, 200, {{20, 150, 14, "Dear Quorin,"}, {20, 120, 12, "see you | soon"}}},
+                                                   {200, 100, turned, 0, 0, std::nullopt, 90},
+                                                   {200, 100, turned, 0, 0, std::nullopt, 180},
+                                                   {200, 100, turned, 0, 0, std::nullopt, 270}}));
   const auto result = runBundle(R"(
     host.registerApp("main", () => {
       const tag = host.views.mount("PdfDocumentView", {path: dir + "/letter.pdf", onChange: (event) => {
@@ -31,6 +38,10 @@ TEST_F(PdfViewEndToEnd, TheBundleReceivesTheSelectedTextAndTheClearing) {
         if (event.message.startsWith("loadComplete|")) {
           host.simulate.selectText(tag, 0, {x: 0, y: 100, width: 300, height: 100});
           host.simulate.selectText(tag, 0, {x: 0, y: 110, width: 64, height: 20});
+          host.simulate.selectText(tag, 1, {x: 0, y: 0, width: 100, height: 200});
+          host.simulate.selectText(tag, 1, {x: 75, y: 120, width: 20, height: 30});
+          host.simulate.selectText(tag, 2, {x: 0, y: 0, width: 200, height: 100});
+          host.simulate.selectText(tag, 3, {x: 0, y: 0, width: 100, height: 200});
           host.simulate.clearSelection(tag);
         } else if (event.message === "textSelectionCleared") {
           host.exit(0);
@@ -40,9 +51,13 @@ TEST_F(PdfViewEndToEnd, TheBundleReceivesTheSelectedTextAndTheClearing) {
   )");
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.out,
-            "\"loadComplete|1\"\n"
+            "\"loadComplete|4\"\n"
             "\"textSelected|Dear Quorin,\\nsee you | soon\"\n"
             "\"textSelected|see you\"\n"
+            "\"textSelected|Turned page\\nlow\"\n"
+            "\"textSelected|page\"\n"
+            "\"textSelected|Turned page\\nlow\"\n"
+            "\"textSelected|Turned page\\nlow\"\n"
             "\"textSelectionCleared\"\n");
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <optional>
+
 #include "pdf/PDFDocument.h"
 #include "pdf/PDFPage.h"
 #include "pdf/PDFSelection.h"
@@ -30,19 +33,40 @@ class PDFDocumentTest : public ::testing::Test {
 // span y 77.5 to 88.6, the second line's 37.5 to 48.6. "far" is a separate
 // run of text on the first line, far to the right: a block of its own, which
 // the reading order puts after the left-hand block.
+//
+// Then pages as they are displayed: turned, or with boxes that do not start
+// at 0,0. On the 200 x 100 page, "Turned page" has its glyph boxes in x 10 to
+// 78 ("page" from 51.4) and y 77.5 to 88.6, "low" below it in x 10 to 28 and
+// y 63.5 to 74.6. Turned 90 degrees clockwise the page shows 100 x 200 and a
+// point x, y of it lies at y, 200 - x; turned 180 at 200 - x, 100 - y; turned
+// 270 at 100 - y, x.
+const std::vector<testsupport::PdfText> kTurnedText = {{10, 80, 12, "Turned page"}, {10, 66, 12, "low"}};
 const std::vector<testsupport::PdfPage> kPages = {
     {200, 100, {{10, 80, 12, "Hello world"}, {120, 80, 12, "far"}, {10, 40, 12, "a|b (c) caf\xC3\xA9"}}},
     {300, 400, {{50, 350, 20, "Second page"}}},
+    {200, 100, kTurnedText, 0, 0, std::nullopt, 90},
+    {200, 100, kTurnedText, 0, 0, std::nullopt, 180},
+    {200, 100, kTurnedText, 0, 0, std::nullopt, 270},
+    // The media box [100 100 300 200]: the same text, 100 further up and right.
+    {200, 100, {{110, 180, 12, "Turned page"}, {110, 166, 12, "low"}}, 100, 100},
+    // Cropped to y 76 and up, which leaves "low" out, and turned: 24 x 200.
+    {200, 100, kTurnedText, 0, 0, std::array<double, 4>{0, 76, 200, 100}, 90},
+    // The media box [100 100 300 200] cropped to [150 120 300 200]: 150 x 80
+    // showing "page" (x 1.4 to 28, y 57.5 to 68.6) and "low" (y 17.5 to 28.6),
+    // not "Turned", which lies left of the crop box.
+    {200, 100, {{110, 180, 12, "Turned page"}, {160, 140, 12, "low"}}, 100, 100,
+     std::array<double, 4>{150, 120, 300, 200}},
 };
 
 TEST_F(PDFDocumentTest, OpensPagesWithTheirBounds) {
   auto document = open(testsupport::makeTextPdf(kPages));
   ASSERT_TRUE(document);
-  EXPECT_EQ(document->pageCount(), 2);
-  EXPECT_EQ(document->pageAtIndex(0)->bounds(), (CGRect{{0, 0}, {200, 100}}));
-  EXPECT_EQ(document->pageAtIndex(1)->bounds(), (CGRect{{0, 0}, {300, 400}}));
+  EXPECT_EQ(document->pageCount(), 8);
+  const CGRect bounds[] = {{{0, 0}, {200, 100}}, {{0, 0}, {300, 400}}, {{0, 0}, {100, 200}}, {{0, 0}, {200, 100}},
+                           {{0, 0}, {100, 200}}, {{0, 0}, {200, 100}}, {{0, 0}, {24, 200}},  {{0, 0}, {150, 80}}};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(document->pageAtIndex(i)->bounds(), bounds[i]) << "page " << i;
   EXPECT_EQ(document->pageAtIndex(1)->index(), 1);
-  EXPECT_FALSE(document->pageAtIndex(2));
+  EXPECT_FALSE(document->pageAtIndex(8));
   EXPECT_FALSE(document->pageAtIndex(-1));
 }
 
@@ -66,6 +90,22 @@ TEST_F(PDFDocumentTest, SelectsTheTextWhoseGlyphCentresLieInTheRectangle) {
       {0, {{0, 35}, {200, 15}}, "a|b (c) caf\xC3\xA9"},
       {0, {{100, 0}, {100, 30}}, ""},
       {1, {{0, 300}, {300, 100}}, "Second page"},
+      // Turned pages: regions on the page as displayed; a line stays one line.
+      {2, {{0, 0}, {100, 200}}, "Turned page\nlow"},
+      {2, {{75, 120}, {20, 30}}, "page"},
+      {2, {{0, 0}, {200, 100}}, ""},
+      {3, {{0, 0}, {200, 100}}, "Turned page\nlow"},
+      {3, {{120, 10}, {30, 15}}, "page"},
+      {4, {{0, 0}, {100, 200}}, "Turned page\nlow"},
+      {4, {{10, 50}, {15, 30}}, "page"},
+      {4, {{24, 0}, {20, 200}}, "low"},
+      // Boxes that do not start at 0,0: measured from the displayed corner.
+      {5, {{0, 75}, {100, 20}}, "Turned page"},
+      {5, {{100, 175}, {100, 20}}, ""},
+      {6, {{0, 0}, {24, 200}}, "Turned page"},
+      {6, {{-100, -100}, {1000, 1000}}, "Turned page"},
+      {7, {{0, 0}, {150, 80}}, "page\nlow"},
+      {7, {{0, 50}, {15, 30}}, "pa"},
   };
   for (const auto& c : cases) {
     auto selection = document->pageAtIndex(c.page)->selectionForRect(c.rect);
