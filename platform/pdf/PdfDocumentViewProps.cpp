@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "js/HostFunction.h"
 #include "js/Values.h"
 
 namespace pdf {
@@ -18,6 +19,10 @@ PdfDocumentViewProps::PdfDocumentViewProps(const std::string& componentName, con
     path.clear();
   } else if (JSValueIsString(ctx, js)) {
     path = js::toString(ctx, js);
+    // A file path ends at a zero byte; the rest would name another file.
+    if (path.find('\0') != std::string::npos) {
+      throw js::Exception(componentName + ".path: a file path cannot hold a NUL character", js::ErrorKind::TypeError);
+    }
   } else {
     throw std::runtime_error(componentName + ".path: must be a text, got " + js::toString(ctx, js));
   }

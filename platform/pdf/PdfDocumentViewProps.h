@@ -4,7 +4,8 @@
 // generic view props and `path`, the document to show (a file path; a
 // relative one is taken from the working folder). Null or undefined shows no
 // document; any other value that is not a text fails with
-// "PdfDocumentView.path: must be a text, got <value>".
+// "PdfDocumentView.path: must be a text, got <value>", and a text holding a
+// NUL character with a TypeError.
 // Threads: built on the JavaScript thread, immutable afterwards.
 
 #include <memory>

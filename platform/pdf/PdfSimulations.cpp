@@ -7,6 +7,7 @@
 //   host.simulate.doubleTap(tag) double-taps the view.
 
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -53,10 +54,13 @@ runtime::SimulatedInput selectText(JSContextRef ctx, std::span<const JSValueRef>
     throw js::Exception(call + " needs a page index and a region {x, y, width, height}", js::ErrorKind::TypeError);
   }
   const double page = number(ctx, arguments[0], "the page");
+  const std::string pageText = describe(ctx, arguments[0]);
   if (page < 0 || page != std::floor(page)) {
-    throw js::Exception(call + ": the page must be a whole number, 0 or more, got " + describe(ctx, arguments[0]),
+    throw js::Exception(call + ": the page must be a whole number, 0 or more, got " + pageText,
                         js::ErrorKind::RangeError);
   }
+  // No document has more pages than an int counts; a larger number names none.
+  const int index = page <= std::numeric_limits<int>::max() ? static_cast<int>(page) : -1;
   JSObjectRef region = JSValueToObject(ctx, arguments[1], nullptr);
   const foundation::CGRect rect{{number(ctx, js::getProperty(ctx, region, "x"), "x"),
                                  number(ctx, js::getProperty(ctx, region, "y"), "y")},
@@ -65,14 +69,14 @@ runtime::SimulatedInput selectText(JSContextRef ctx, std::span<const JSValueRef>
   if (rect.size.width < 0 || rect.size.height < 0) {
     throw js::Exception(call + ": width and height must be 0 or more", js::ErrorKind::RangeError);
   }
-  return [page, rect](runtime::ViewComponentView& view) {
+  return [index, pageText, rect](runtime::ViewComponentView& view) {
     const auto& pdfView = pdfDocumentView(view).pdfView();
     const auto document = pdfView->document();
     if (!document) throw std::runtime_error("the PDF view under tag " + std::to_string(view.tag()) + " shows no document");
-    const auto selected = document->pageAtIndex(static_cast<int>(std::min(page, 1e9)));
+    const auto selected = document->pageAtIndex(index);
     if (!selected) {
       throw std::runtime_error("the document has " + std::to_string(document->pageCount()) + " page(s), no page " +
-                               std::to_string(static_cast<long long>(page)));
+                               pageText);
     }
     pdfView->setCurrentSelection(selected->selectionForRect(rect));
   };

@@ -116,6 +116,8 @@ SharedViewProps NativeViewLayer::parse(const ComponentDescriptor& descriptor, co
                                        JSContextRef ctx, JSObjectRef props) {
   try {
     return descriptor.cloneProps(source, props ? RawProps(ctx, props) : RawProps());
+  } catch (const js::Exception&) {
+    throw;
   } catch (const std::exception& failure) {
     throw js::Exception(failure.what());
   }

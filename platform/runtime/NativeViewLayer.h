@@ -10,7 +10,8 @@
 //   tag. `update(tag, props)` parses the new props over the current record and
 //   applies them; keys left out keep their values. `unmount(tag)` takes the
 //   view away. `props` may be left out (no props). Props whose parsing fails
-//   throw an Error with the component's own message; nothing is mounted or
+//   throw an Error with the component's own message (of the kind the
+//   component gives, when it throws a js::Exception); nothing is mounted or
 //   changed then. An unknown component name, a tag that names no mounted view
 //   and arguments of the wrong kind throw an Error that says which.
 // - Each mounted view gets an event emitter whose events reach the handler

@@ -75,10 +75,12 @@ TEST_F(PdfViewEndToEnd, ABadDocumentIsReportedAndTheHostKeepsRunning) {
     host.registerApp("main", () => {
       show("missing.pdf", () => show("broken.pdf", () => show("good.pdf", (tag, message) => {
         if (message.startsWith("loadComplete|")) {
-          try {
-            host.simulate.selectText(tag, 3, {x: 0, y: 0, width: 10, height: 10});
-          } catch (e) {
-            messages.push(e.message);
+          for (const page of [3, 1e20]) {
+            try {
+              host.simulate.selectText(tag, page, {x: 0, y: 0, width: 10, height: 10});
+            } catch (e) {
+              messages.push(e.message);
+            }
           }
           host.simulate.selectText(tag, 0, {x: 0, y: 0, width: 200, height: 100});
           host.simulate.doubleTap(tag);
@@ -95,6 +97,7 @@ TEST_F(PdfViewEndToEnd, ABadDocumentIsReportedAndTheHostKeepsRunning) {
             "broken.pdf: error|cannot open the PDF document at DIR/broken.pdf\n"
             "good.pdf: loadComplete|1\n"
             "host.simulate.selectText: the document has 1 page(s), no page 3\n"
+            "host.simulate.selectText: the document has 1 page(s), no page 100000000000000000000\n"
             "good.pdf: textSelected|still here\n"
             "good.pdf: textSelectionCleared\n");
 }
