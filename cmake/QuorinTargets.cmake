@@ -1,12 +1,16 @@
 # Helpers that give every target of the project the same compiler settings.
 
-# Warnings are errors for our own code only; third-party headers come in as
-# system includes through the imported targets.
+# The warnings apply to our own code only; third-party headers come in as
+# system includes through the imported targets. They stop the build in the
+# presets that CI and developers use (QUORIN_WARNINGS_AS_ERRORS); a plain
+# build, such as a packager's with a newer compiler, reports them and goes on.
 add_library(quorin_warnings INTERFACE)
 target_compile_options(quorin_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
-  -Wcast-align -Woverloaded-virtual -Wimplicit-fallthrough
-  -Werror)
+  -Wcast-align -Woverloaded-virtual -Wimplicit-fallthrough)
+if(QUORIN_WARNINGS_AS_ERRORS)
+  target_compile_options(quorin_warnings INTERFACE -Werror)
+endif()
 
 # quorin_library(NAME SOURCES... [DEPS ...])
 # A static library of the project. Its folder's parent is on the include path,

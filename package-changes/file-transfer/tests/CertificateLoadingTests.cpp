@@ -40,8 +40,10 @@ TEST_F(CertificateLoading, PEMTextOfAnyTidinessDecodesToTheSameDER) {
 
 TEST_F(CertificateLoading, PEMThatIsNotUTF8OrNotBase64DecodesToNothing) {
   const std::string pem = testsupport::readFile(pki.customAuthority().pem);
-  std::string latin1 = pem;
-  latin1.insert(pem.find('\n') + 5, "\xe9");  // a Latin-1 "é" inside the body
+  // A Latin-1 "é" inside the body (appended: GCC 12 wrongly warns of
+  // overlapping copies in std::string::insert at -O3).
+  const auto at = pem.find('\n') + 5;
+  const std::string latin1 = pem.substr(0, at).append("\xe9").append(pem, at);
   EXPECT_EQ(derDataFromPEM(bytesOf(latin1)), std::nullopt);
   EXPECT_EQ(derDataFromPEM(bytesOf("-----BEGIN CERTIFICATE-----\nMIIBx\n-----END CERTIFICATE-----\n")), std::nullopt);
   EXPECT_EQ(derDataFromPEM(bytesOf("-----BEGIN CERTIFICATE-----\nQQ==QUJD\n-----END CERTIFICATE-----\n")),

@@ -55,7 +55,9 @@ TEST_F(TransferTrustNetwork, EachConcurrentRequestIsDecidedByItsOwnOptions) {
     for (size_t i = 0; i < cases.size(); ++i) {
       auto promise = std::make_shared<std::promise<std::pair<std::string, long>>>();
       outcomes.push_back(promise->get_future());
-      transfer::NSURLRequest request(*foundation::URL::URLWithString(cases[i].server.url("/" + std::to_string(i))));
+      // The URL is appended to: at -O3, GCC 12 wrongly warns that "/" + string
+      // copies overlapping bytes.
+      transfer::NSURLRequest request(*foundation::URL::URLWithString(cases[i].server.url().append(std::to_string(i))));
       bridge.fetch(foundation::PropertyValue::parse(cases[i].options), std::move(request),
                    [promise](foundation::NSData body, std::optional<transfer::NSHTTPURLResponse>,
                              std::optional<foundation::NSError> error) {

@@ -19,16 +19,19 @@ namespace quorin::file_transfer::testing {
 
 // The same PEM certificate as hand-edited files hold it: carriage-return
 // line ends, a tab and a blank inside each Base64 line, trailing blank lines.
+// (Built by appending: at -O3, GCC 12 wrongly warns that std::string::insert
+// copies overlapping bytes.)
 inline std::string untidyPEM(const std::string& cleanPEM) {
   std::string out;
   size_t start = 0;
   for (size_t end; (end = cleanPEM.find('\n', start)) != std::string::npos; start = end + 1) {
-    std::string line = cleanPEM.substr(start, end - start);
+    const std::string line = cleanPEM.substr(start, end - start);
     if (!line.starts_with("-----") && line.size() > 20) {
-      line.insert(20, " ");
-      line.insert(10, "\t");
+      out.append(line, 0, 10).append("\t").append(line, 10, 10).append(" ").append(line, 20);
+    } else {
+      out += line;
     }
-    out += line + "\r";
+    out += '\r';
   }
   return out + "\r\r\t\r";
 }

@@ -237,7 +237,9 @@ TEST_F(TransferBridgeTest, RunsAtMostTenRequestsAtOnce) {
       });
   transfer::TransferBridge bridge;
   std::vector<std::future<Outcome>> outcomes;
-  for (int i = 0; i < 14; ++i) outcomes.push_back(startFetch(bridge, requestFor(server.url("/" + std::to_string(i)))));
+  // The URL is appended to: at -O3, GCC 12 wrongly warns that "/" + string
+  // copies overlapping bytes.
+  for (int i = 0; i < 14; ++i) outcomes.push_back(startFetch(bridge, requestFor(server.url().append(std::to_string(i)))));
   for (int i = 0; i < 14; ++i) {
     const auto outcome = outcomes[i].get();
     EXPECT_EQ(outcome.body, "good GET /" + std::to_string(i) + " ");
