@@ -10,6 +10,7 @@
 #include "google-signin-bridge/TopViewController.h"
 #include "google-signin-bridge/generated/OneTapRecordAccess.h"
 #include "signin/SignInClient.h"
+#include "signin/SignInError.h"
 #include "signin/TokenAuthorizer.h"
 
 namespace quorin {
@@ -17,9 +18,9 @@ namespace quorin {
 namespace {
 
 using foundation::MainThreadTask;
+using foundation::NSError;
 using foundation::TaskOutcome;
 using signin::SignInClient;
-using signin::SignInError;
 
 constexpr const char* kNoUserForScopes = "No signed-in Google user. Sign in before requesting additional scopes.";
 constexpr const char* kNoUserForTokens = "No signed-in Google user. Sign in before calling getTokens().";
@@ -75,7 +76,7 @@ OneTapResponse successResponse(OneTapSuccessData data) {
 
 // A library error that no response stands for fails the sign-in with the
 // error's own description.
-TaskOutcome<OneTapResponse> responseOfError(const SignInError& error) {
+TaskOutcome<OneTapResponse> responseOfError(const NSError& error) {
   if (auto mapped = mapSignInError(error)) return succeed(std::move(*mapped));
   return fail<OneTapResponse>(GoogleSignInNativeError::oneTapStartFailed(error.localizedDescription()));
 }
@@ -94,7 +95,7 @@ std::optional<Variant_NullMarker_String> textOrNull(const std::optional<std::str
 // The library's completion for a scope request: the answer goes through
 // `makeAuthorizationResult` to the waiting body.
 signin::SignInClient::ResultCompletion authorizationAnswer(Deliver<OneTapAuthorizationResult> deliver) {
-  return [deliver](std::shared_ptr<signin::SignInResult> result, std::optional<SignInError> error) {
+  return [deliver](std::shared_ptr<signin::SignInResult> result, std::optional<NSError> error) {
     try {
       deliver(succeed(makeAuthorizationResult(result, error)));
     } catch (...) {
@@ -118,7 +119,7 @@ MainThreadTask<OneTapResponse> restorePreviousSignIn() {
   std::function<void(Deliver<OneTapResponse>)> call =
       [](Deliver<OneTapResponse> deliver) {
     SignInClient::sharedInstance().restorePreviousSignIn(
-        [deliver](std::shared_ptr<signin::SignedInUser> user, std::optional<SignInError> error) {
+        [deliver](std::shared_ptr<signin::SignedInUser> user, std::optional<NSError> error) {
           if (error) return deliver(responseOfError(*error));
           if (user) return deliver(succeed(successResponse(makeSuccessData(*user, std::nullopt))));
           deliver(succeed(responseOf(OneTapResponseType::noSavedCredentialFound)));
@@ -139,7 +140,7 @@ MainThreadTask<OneTapResponse> interactiveSignIn(SignInSettings settings) {
       [presenter, additionalScopes, nonce](Deliver<OneTapResponse> deliver) {
     SignInClient::sharedInstance().signIn(
         presenter, std::nullopt, additionalScopes, nonce,
-        [deliver](std::shared_ptr<signin::SignInResult> result, std::optional<SignInError> error) {
+        [deliver](std::shared_ptr<signin::SignInResult> result, std::optional<NSError> error) {
           if (error) return deliver(responseOfError(*error));
           if (!result || !result->user) return deliver(succeed(responseOf(OneTapResponseType::cancelled)));
           deliver(succeed(successResponse(makeSuccessData(*result->user, result->serverAuthCode))));
@@ -149,16 +150,16 @@ MainThreadTask<OneTapResponse> interactiveSignIn(SignInSettings settings) {
   co_return unwrap(std::move(outcome));
 }
 
-std::optional<OneTapResponse> mapSignInError(const SignInError& error) {
+std::optional<OneTapResponse> mapSignInError(const NSError& error) {
   switch (error.code()) {
-    case SignInError::kScopesAlreadyGranted:
+    case signin::SignInErrorCodeScopesAlreadyGranted:
       if (auto user = SignInClient::sharedInstance().currentUser()) {
         return successResponse(makeSuccessData(*user, std::nullopt));
       }
       return std::nullopt;
-    case SignInError::kCanceled:
+    case signin::SignInErrorCodeCanceled:
       return responseOf(OneTapResponseType::cancelled);
-    case SignInError::kHasNoAuthInKeychain:
+    case signin::SignInErrorCodeHasNoAuthInKeychain:
       return responseOf(OneTapResponseType::noSavedCredentialFound);
     default:
       return std::nullopt;
@@ -218,7 +219,7 @@ MainThreadTask<OneTapAuthorizationResult> requestAdditionalScopesWithOfflineAcce
 }
 
 OneTapAuthorizationResult makeAuthorizationResult(const std::shared_ptr<signin::SignInResult>& result,
-                                                  const std::optional<SignInError>& error) {
+                                                  const std::optional<NSError>& error) {
   auto accessTokenOf = [](const std::shared_ptr<signin::SignedInUser>& user) -> std::optional<std::string> {
     if (!user) return std::nullopt;
     return user->accessToken().tokenString;
@@ -229,9 +230,9 @@ OneTapAuthorizationResult makeAuthorizationResult(const std::shared_ptr<signin::
                                          textOrNull(serverAuthCode));
   }
   switch (error->code()) {
-    case SignInError::kCanceled:
+    case signin::SignInErrorCodeCanceled:
       return makeOneTapAuthorizationResult(textOrNull(std::nullopt), textOrNull(std::nullopt));
-    case SignInError::kScopesAlreadyGranted: {
+    case signin::SignInErrorCodeScopesAlreadyGranted: {
       auto user = result && result->user ? result->user : SignInClient::sharedInstance().currentUser();
       return makeOneTapAuthorizationResult(textOrNull(accessTokenOf(user)), textOrNull(serverAuthCode));
     }
@@ -258,7 +259,7 @@ MainThreadTask<GetTokensResponse> fetchTokens(std::shared_ptr<signin::Authorizat
       [state](Deliver<GetTokensResponse> deliver) {
     state->performActionWithFreshTokens([deliver](std::optional<std::string> accessToken,
                                                   std::optional<std::string> idToken,
-                                                  std::optional<SignInError> error) {
+                                                  std::optional<NSError> error) {
       using Failure = GoogleSignInNativeError;
       if (error) return deliver(fail<GetTokensResponse>(Failure::oneTapStartFailed(error->localizedDescription())));
       if (!accessToken || accessToken->empty()) {
@@ -276,7 +277,7 @@ MainThreadTask<GetTokensResponse> fetchTokensViaRefreshIfNeeded(std::shared_ptr<
   std::function<void(Deliver<GetTokensResponse>)> call =
       [user](Deliver<GetTokensResponse> deliver) {
     user->refreshTokensIfNeeded([deliver](std::shared_ptr<signin::SignedInUser> refreshed,
-                                          std::optional<SignInError> error) {
+                                          std::optional<NSError> error) {
       using Failure = GoogleSignInNativeError;
       if (error) return deliver(fail<GetTokensResponse>(Failure::oneTapStartFailed(error->localizedDescription())));
       const auto idToken = refreshed ? refreshed->idToken() : std::nullopt;
@@ -320,10 +321,10 @@ void ensureCurrentUserMatches(const std::string& emailOrUniqueId) {
 
 MainThreadTask<void> revokeAccessBody(std::string emailOrUniqueId) {
   ensureCurrentUserMatches(emailOrUniqueId);
-  std::function<void(std::function<void(std::optional<SignInError>)>)> disconnect = [](auto deliver) {
+  std::function<void(std::function<void(std::optional<NSError>)>)> disconnect = [](auto deliver) {
     foundation::MainQueue::shared().post([deliver] { SignInClient::sharedInstance().disconnect(deliver); });
   };
-  const auto error = co_await foundation::awaitCompletion<std::optional<SignInError>>(std::move(disconnect));
+  const auto error = co_await foundation::awaitCompletion<std::optional<NSError>>(std::move(disconnect));
   // The library's own error, not wrapped.
   if (error) throw *error;
 }

@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "foundation/MainThreadTask.h"
+#include "foundation/NSError.h"
 #include "google-signin-bridge/SignInSettings.h"
 #include "google-signin-bridge/generated/GetTokensResponse.h"
 #include "google-signin-bridge/generated/OneTapAuthorizationResult.h"
 #include "google-signin-bridge/generated/OneTapResponse.h"
 #include "google-signin-bridge/generated/OneTapSuccessData.h"
 #include "signin/AuthorizationState.h"
-#include "signin/SignInError.h"
 #include "signin/SignInResult.h"
 #include "signin/SignedInUser.h"
 #include "ui/UIViewController.h"
@@ -46,12 +46,12 @@ void ensureCurrentUserMatches(const std::string& emailOrUniqueId);
 
 // The response a library error maps to, or nothing when it is not mapped.
 // Any thread.
-std::optional<OneTapResponse> mapSignInError(const signin::SignInError& error);
+std::optional<OneTapResponse> mapSignInError(const foundation::NSError& error);
 // The record of a signed-in user. Any thread.
 OneTapSuccessData makeSuccessData(const signin::SignedInUser& user, const std::optional<std::string>& serverAuthCode);
 // The result of a scope request from the library's answer; throws the
 // failure. Any thread.
 OneTapAuthorizationResult makeAuthorizationResult(const std::shared_ptr<signin::SignInResult>& result,
-                                                  const std::optional<signin::SignInError>& error);
+                                                  const std::optional<foundation::NSError>& error);
 
 }  // namespace quorin

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "bridge/TypeName.h"
+#include "foundation/NSError.h"
 #include "js/Values.h"
 
 namespace bridge {
@@ -13,6 +14,8 @@ std::exception_ptr toStandardFailure(const std::exception_ptr& failure) {
     std::rethrow_exception(failure);
   } catch (const PrintedError& error) {
     return std::make_exception_ptr(std::runtime_error(error.printedForm()));
+  } catch (const foundation::NSError& error) {
+    return std::make_exception_ptr(std::runtime_error(error.description()));
   } catch (const std::exception& error) {
     return std::make_exception_ptr(std::runtime_error(error.what()));
   } catch (...) {

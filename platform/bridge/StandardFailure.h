@@ -6,8 +6,9 @@
 // - A failure value that is not a standard exception but has a printed form
 //   of its own derives from `PrintedError`; `toStandardFailure` turns any
 //   thrown value into a std::runtime_error whose text is that printed form, a
-//   standard exception's own description, or "Unknown <type> error."; the
-//   handle it answers is never empty.
+//   platform error's printed form (Error Domain=<domain> Code=<code>
+//   "<description>"), a standard exception's own description, or
+//   "Unknown <type> error."; the handle it answers is never empty.
 // - `makeJSError` turns a failure into a JavaScript Error: a standard
 //   exception gives its text, anything else "Unknown <raw type name> error.".
 // Threads: `toStandardFailure` any; `makeJSError` JavaScript thread only.

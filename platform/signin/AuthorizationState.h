@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/NSError.h"
 #include "signin/ServiceData.h"
-#include "signin/SignInError.h"
 
 namespace signin {
 
@@ -30,11 +30,11 @@ class AuthorizationState : public std::enable_shared_from_this<AuthorizationStat
  public:
   // Access token, ID token and the error, each optional.
   using FreshTokensAction =
-      std::function<void(std::optional<std::string>, std::optional<std::string>, std::optional<SignInError>)>;
+      std::function<void(std::optional<std::string>, std::optional<std::string>, std::optional<foundation::NSError>)>;
   // The outcome of a refresh: an error, or whether the service answered
   // with a user at all.
   struct RefreshOutcome {
-    std::optional<SignInError> error;
+    std::optional<foundation::NSError> error;
     bool withUser = true;
   };
 

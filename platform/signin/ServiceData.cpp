@@ -5,6 +5,8 @@
 #include <initializer_list>
 #include <stdexcept>
 
+#include "signin/SignInError.h"
+
 namespace signin {
 
 namespace {
@@ -54,15 +56,14 @@ std::vector<json> answerList(const json& value) {
   return {value};
 }
 
-std::optional<SignInError> error(const json& object, const char* key, const std::string& where) {
+std::optional<foundation::NSError> error(const json& object, const char* key, const std::string& where) {
   if (!object.contains(key)) return std::nullopt;
   const auto& value = object.at(key);
   const auto here = where + "." + key;
   allowOnly(value, here, {"code", "description"});
   if (!value.contains("code") || !value.at("code").is_number_integer()) fail(here + ".code", "must be an integer");
   const int code = value.at("code").get<int>();
-  auto description = optionalText(value, "description", here);
-  return SignInError(code, description.value_or(SignInError::defaultDescription(code)));
+  return signInError(code, optionalText(value, "description", here));
 }
 
 SignInProfile profile(const json& value, const std::string& where) {

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "signin/SignInError.h"
+#include "foundation/NSError.h"
 #include "signin/SignInProfile.h"
 
 namespace signin {
@@ -43,7 +43,7 @@ class AnswerSequence {
 struct TokenAnswer {
   std::optional<std::optional<std::string>> accessToken;
   std::optional<std::optional<std::string>> idToken;
-  std::optional<SignInError> error;
+  std::optional<foundation::NSError> error;
   bool withoutUser = false;  // the refresh answers with neither a user nor an error
 };
 
@@ -62,15 +62,15 @@ struct UserData {
 struct SignInAnswer {
   std::optional<UserData> user;
   std::optional<std::string> serverAuthCode;
-  std::optional<SignInError> error;
+  std::optional<foundation::NSError> error;
 };
 
 struct ServiceData {
   std::optional<UserData> storedSignIn;
-  std::optional<SignInError> restoreError;
+  std::optional<foundation::NSError> restoreError;
   std::vector<SignInAnswer> interactiveSignIn;
   std::vector<SignInAnswer> addScopes;
-  std::optional<SignInError> disconnectError;
+  std::optional<foundation::NSError> disconnectError;
 };
 
 ServiceData parseServiceData(const std::string& jsonText);

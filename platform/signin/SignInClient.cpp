@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "signin/ServiceQueue.h"
+#include "signin/SignInError.h"
 
 namespace signin {
 
@@ -50,14 +51,13 @@ std::shared_ptr<SignedInUser> SignInClient::currentUser() const {
 void SignInClient::restorePreviousSignIn(UserCompletion completion) {
   ServiceQueue::post([this, completion = std::move(completion)] {
     std::shared_ptr<SignedInUser> user;
-    std::optional<SignInError> error;
+    std::optional<foundation::NSError> error;
     {
       std::lock_guard lock(mutex_);
       user = storedSignIn_;
       error = restoreError_;
       if (!user && !error) {
-        error = SignInError(SignInError::kHasNoAuthInKeychain,
-                            SignInError::defaultDescription(SignInError::kHasNoAuthInKeychain));
+        error = signInError(SignInErrorCodeHasNoAuthInKeychain);
       }
       if (user && !error) currentUser_ = user;
     }
@@ -70,14 +70,14 @@ void SignInClient::signIn(const std::shared_ptr<ui::UIViewController>& presenter
                           const std::optional<std::vector<std::string>>& additionalScopes,
                           const std::optional<std::string>& nonce, ResultCompletion completion) {
   std::optional<SignInAnswer> answer;
-  std::optional<SignInError> refusal;
+  std::optional<foundation::NSError> refusal;
   {
     std::lock_guard lock(mutex_);
     requests_.push_back({SignInRequest::Kind::interactiveSignIn, presenter, hint, additionalScopes, nonce});
     if (!configuration_) {
-      refusal = SignInError(SignInError::kUnknown, "No active configuration: set a client ID before signing in.");
+      refusal = signInError(SignInErrorCodeUnknown, "No active configuration: set a client ID before signing in.");
     } else if (!presenter) {
-      refusal = SignInError(SignInError::kUnknown, "A presenting view controller is needed to sign in.");
+      refusal = signInError(SignInErrorCodeUnknown, "A presenting view controller is needed to sign in.");
     } else {
       answer = interactiveAnswers_.take();
     }
@@ -86,8 +86,7 @@ void SignInClient::signIn(const std::shared_ptr<ui::UIViewController>& presenter
                       completion = std::move(completion)] {
     if (refusal) return completion(nullptr, refusal);
     if (!answer) {
-      return completion(nullptr, SignInError(SignInError::kCanceled,
-                                             SignInError::defaultDescription(SignInError::kCanceled)));
+      return completion(nullptr, signInError(SignInErrorCodeCanceled));
     }
     std::shared_ptr<SignInResult> result;
     if (answer->user || answer->serverAuthCode) result = std::make_shared<SignInResult>();
@@ -120,8 +119,7 @@ void SignInClient::addScopes(const std::shared_ptr<SignedInUser>& user, const st
         return std::find(granted.begin(), granted.end(), scope) != granted.end();
       });
       if (allGranted) {
-        return completion(nullptr, SignInError(SignInError::kScopesAlreadyGranted,
-                                               SignInError::defaultDescription(SignInError::kScopesAlreadyGranted)));
+        return completion(nullptr, signInError(SignInErrorCodeScopesAlreadyGranted));
       }
       user->grantScopes(scopes);
       return completion(std::make_shared<SignInResult>(SignInResult{user, std::nullopt}), std::nullopt);
@@ -153,9 +151,9 @@ void SignInClient::signOut() {
   storedSignIn_.reset();
 }
 
-void SignInClient::disconnect(std::function<void(std::optional<SignInError>)> completion) {
+void SignInClient::disconnect(std::function<void(std::optional<foundation::NSError>)> completion) {
   ServiceQueue::post([this, completion = std::move(completion)] {
-    std::optional<SignInError> error;
+    std::optional<foundation::NSError> error;
     {
       std::lock_guard lock(mutex_);
       error = disconnectError_;

@@ -33,9 +33,9 @@
 #include <string>
 #include <vector>
 
+#include "foundation/NSError.h"
 #include "signin/ServiceData.h"
 #include "signin/SignInConfiguration.h"
-#include "signin/SignInError.h"
 #include "signin/SignInResult.h"
 #include "signin/SignedInUser.h"
 
@@ -78,7 +78,7 @@ class SignInClient {
               const std::optional<std::vector<std::string>>& additionalScopes, const std::optional<std::string>& nonce,
               ResultCompletion completion);
   void signOut();
-  void disconnect(std::function<void(std::optional<SignInError>)> completion);
+  void disconnect(std::function<void(std::optional<foundation::NSError>)> completion);
 
   // The requests made since the data was loaded, oldest first.
   std::vector<SignInRequest> requests() const;
@@ -97,10 +97,10 @@ class SignInClient {
   std::optional<SignInConfiguration> configuration_;
   std::shared_ptr<SignedInUser> currentUser_;
   std::shared_ptr<SignedInUser> storedSignIn_;
-  std::optional<SignInError> restoreError_;
+  std::optional<foundation::NSError> restoreError_;
   AnswerSequence<SignInAnswer> interactiveAnswers_;
   AnswerSequence<SignInAnswer> addScopesAnswers_;
-  std::optional<SignInError> disconnectError_;
+  std::optional<foundation::NSError> disconnectError_;
   std::vector<SignInRequest> requests_;
 };
 

@@ -2,29 +2,31 @@
 
 namespace signin {
 
-SignInError::SignInError(int code, std::string localizedDescription)
-    : std::runtime_error("Error Domain=" + std::string(kDomain) + " Code=" + std::to_string(code) + " \"" +
-                         localizedDescription + "\""),
-      code_(code),
-      localizedDescription_(std::move(localizedDescription)) {}
+namespace {
 
-std::string SignInError::defaultDescription(int code) {
+std::string defaultDescription(long code) {
   switch (code) {
-    case kKeychain:
+    case SignInErrorCodeKeychain:
       return "A keychain error occurred.";
-    case kHasNoAuthInKeychain:
+    case SignInErrorCodeHasNoAuthInKeychain:
       return "The user has not signed in before or they have since signed out.";
-    case kCanceled:
+    case SignInErrorCodeCanceled:
       return "The user canceled the sign-in flow.";
-    case kEMM:
+    case SignInErrorCodeEMM:
       return "An enterprise mobility management error occurred.";
-    case kScopesAlreadyGranted:
+    case SignInErrorCodeScopesAlreadyGranted:
       return "The requested scopes have already been granted to the current user.";
-    case kMismatchWithCurrentUser:
+    case SignInErrorCodeMismatchWithCurrentUser:
       return "The requested user does not match the current user.";
     default:
       return "An unknown error occurred.";
   }
+}
+
+}  // namespace
+
+foundation::NSError signInError(long code, std::optional<std::string> description) {
+  return foundation::NSError(SignInErrorDomain, code, description ? std::move(*description) : defaultDescription(code));
 }
 
 }  // namespace signin

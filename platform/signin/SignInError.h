@@ -1,42 +1,33 @@
 #pragma once
 
-// An error of the sign-in library: a numeric code and a localized description.
-//
-// Contract: a plain value, thrown or handed to completion callbacks. `what()`
-// is the error's standard description, "Error Domain=<domain> Code=<code>
-// \"<localized description>\"", the form in which an error that is passed on
-// unchanged reaches its reader. The codes the library documents are named
-// below; the service's answers may carry any other code.
-// Threads: any (immutable).
+// The sign-in library's failures as platform errors: the domain
+// "com.quorin.signin", a code and a description a person can read. The codes
+// the library documents are the `SignInErrorCode` cases; the service's
+// answers may carry any other code. An error passed on unchanged reaches its
+// reader in the platform error's printed form (`NSError::description`).
+// Threads: any.
 
-#include <stdexcept>
+#include <optional>
 #include <string>
+
+#include "foundation/NSError.h"
 
 namespace signin {
 
-class SignInError : public std::runtime_error {
- public:
-  static constexpr const char* kDomain = "com.quorin.signin";
-  static constexpr int kUnknown = -1;
-  static constexpr int kKeychain = -2;
-  static constexpr int kHasNoAuthInKeychain = -4;
-  static constexpr int kCanceled = -5;
-  static constexpr int kEMM = -6;
-  static constexpr int kScopesAlreadyGranted = -8;
-  static constexpr int kMismatchWithCurrentUser = -9;
+inline constexpr const char* SignInErrorDomain = "com.quorin.signin";
 
-  SignInError(int code, std::string localizedDescription);
-
-  int code() const { return code_; }
-  const std::string& localizedDescription() const { return localizedDescription_; }
-
-  // The description the library gives a documented code when the service's
-  // answer names none.
-  static std::string defaultDescription(int code);
-
- private:
-  int code_;
-  std::string localizedDescription_;
+enum SignInErrorCode : long {
+  SignInErrorCodeUnknown = -1,
+  SignInErrorCodeKeychain = -2,
+  SignInErrorCodeHasNoAuthInKeychain = -4,
+  SignInErrorCodeCanceled = -5,
+  SignInErrorCodeEMM = -6,
+  SignInErrorCodeScopesAlreadyGranted = -8,
+  SignInErrorCodeMismatchWithCurrentUser = -9,
 };
+
+// An error of the library's domain; without a description, the library's
+// own text for the code.
+foundation::NSError signInError(long code, std::optional<std::string> description = std::nullopt);
 
 }  // namespace signin

@@ -20,10 +20,10 @@
 #include <string>
 #include <vector>
 
+#include "foundation/NSError.h"
 #include "signin/AuthorizationState.h"
 #include "signin/FetcherAuthorizer.h"
 #include "signin/ServiceData.h"
-#include "signin/SignInError.h"
 #include "signin/SignInProfile.h"
 #include "signin/SignInResult.h"
 #include "signin/SignInToken.h"
@@ -36,8 +36,8 @@ namespace signin {
 
 class SignedInUser : public std::enable_shared_from_this<SignedInUser> {
  public:
-  using ResultCompletion = std::function<void(std::shared_ptr<SignInResult>, std::optional<SignInError>)>;
-  using UserCompletion = std::function<void(std::shared_ptr<SignedInUser>, std::optional<SignInError>)>;
+  using ResultCompletion = std::function<void(std::shared_ptr<SignInResult>, std::optional<foundation::NSError>)>;
+  using UserCompletion = std::function<void(std::shared_ptr<SignedInUser>, std::optional<foundation::NSError>)>;
 
   explicit SignedInUser(const UserData& data);
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "bridge/StandardFailure.h"
+#include "foundation/NSError.h"
 #include "google-signin-bridge/GoogleSignInNativeError.h"
 
 namespace {
@@ -53,6 +54,9 @@ TEST(StandardFailure, IsThePrintedFormOrTheFailuresOwnDescription) {
   EXPECT_EQ(standardText(std::make_exception_ptr(GoogleSignInNativeError::signInRequired("a \"b\""))),
             "signInRequired(\"a \\\"b\\\"\")");
   EXPECT_EQ(standardText(std::make_exception_ptr(std::out_of_range("library error"))), "library error");
+  // A platform error, such as the sign-in library's own, passed on unwrapped.
+  EXPECT_EQ(standardText(std::make_exception_ptr(foundation::NSError("com.quorin.signin", -7, "offline"))),
+            "Error Domain=com.quorin.signin Code=-7 \"offline\"");
   EXPECT_EQ(standardText(std::make_exception_ptr(3.5)), "Unknown d error.");
 }
 

@@ -32,7 +32,7 @@ TEST(ServiceData, ReadsEveryAnswerKind) {
   EXPECT_EQ(data.interactiveSignIn[0].error->localizedDescription(), "gone");
   EXPECT_EQ(data.interactiveSignIn[1].serverAuthCode, "c");
   EXPECT_EQ(data.addScopes.at(0).error->code(), -8);
-  EXPECT_STREQ(data.disconnectError->what(), "Error Domain=com.quorin.signin Code=-7 \"offline\"");
+  EXPECT_EQ(data.disconnectError->description(), "Error Domain=com.quorin.signin Code=-7 \"offline\"");
 }
 
 TEST(ServiceData, RefusesBadDataNamingTheKeyButNeverAValue) {

@@ -18,9 +18,9 @@ class UIViewController {};
 
 namespace {
 
+using foundation::NSError;
 using signin::SignedInUser;
 using signin::SignInClient;
-using signin::SignInError;
 using signin::SignInResult;
 
 // Counts the calls of a completion and hands its arguments to the test.
@@ -52,8 +52,8 @@ class Answer {
   std::promise<std::tuple<Values...>> promise;
 };
 
-using UserAnswer = Answer<std::shared_ptr<SignedInUser>, std::optional<SignInError>>;
-using ResultAnswer = Answer<std::shared_ptr<SignInResult>, std::optional<SignInError>>;
+using UserAnswer = Answer<std::shared_ptr<SignedInUser>, std::optional<NSError>>;
+using ResultAnswer = Answer<std::shared_ptr<SignInResult>, std::optional<NSError>>;
 
 class SignInClientTest : public ::testing::Test {
  protected:
@@ -65,7 +65,7 @@ class SignInClientTest : public ::testing::Test {
     client.loadServiceData(dir / "signin.json");
   }
   void configure() { client.setConfiguration(signin::SignInConfiguration{"client", "server", std::nullopt, std::nullopt}); }
-  std::tuple<std::shared_ptr<SignInResult>, std::optional<SignInError>> interactive(
+  std::tuple<std::shared_ptr<SignInResult>, std::optional<NSError>> interactive(
       std::optional<std::vector<std::string>> scopes = std::nullopt) {
     ResultAnswer answer;
     client.signIn(presenter, "hint@example.com", scopes, "nonce", answer.callback());
@@ -83,6 +83,7 @@ TEST_F(SignInClientTest, RestoresTheStoredSignInOrAnswersMinusFour) {
   EXPECT_EQ(noUser, nullptr);
   ASSERT_TRUE(error);
   EXPECT_EQ(error->code(), -4);
+  EXPECT_EQ(error->domain(), "com.quorin.signin");
 
   load(R"({"storedSignIn": {"userID": "u1", "accessToken": "at"}})");
   EXPECT_EQ(client.currentUser(), nullptr);
@@ -167,7 +168,7 @@ TEST_F(SignInClientTest, FreshTokensRefreshOnlyOnceARefreshIsDue) {
   auto user = std::get<0>(restored.get());
   auto state = std::dynamic_pointer_cast<signin::TokenAuthorizer>(user->fetcherAuthorizer())->authState();
 
-  using Tokens = Answer<std::optional<std::string>, std::optional<std::string>, std::optional<SignInError>>;
+  using Tokens = Answer<std::optional<std::string>, std::optional<std::string>, std::optional<NSError>>;
   Tokens cached;
   state->performActionWithFreshTokens(cached.callback());
   auto [access, id, error] = cached.get();
@@ -213,7 +214,7 @@ TEST_F(SignInClientTest, DisconnectForgetsTheUserUnlessTheServiceRefuses) {
   UserAnswer restored;
   client.restorePreviousSignIn(restored.callback());
   restored.get();
-  Answer<std::optional<SignInError>> refused;
+  Answer<std::optional<NSError>> refused;
   client.disconnect(refused.callback());
   EXPECT_EQ(std::get<0>(refused.get())->code(), -7);
   EXPECT_NE(client.currentUser(), nullptr);
@@ -222,7 +223,7 @@ TEST_F(SignInClientTest, DisconnectForgetsTheUserUnlessTheServiceRefuses) {
   UserAnswer again;
   client.restorePreviousSignIn(again.callback());
   again.get();
-  Answer<std::optional<SignInError>> agreed;
+  Answer<std::optional<NSError>> agreed;
   client.disconnect(agreed.callback());
   EXPECT_FALSE(std::get<0>(agreed.get()));
   EXPECT_EQ(client.currentUser(), nullptr);
