@@ -2,7 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <initializer_list>
+#include <limits>
 #include <stdexcept>
 
 #include "signin/SignInError.h"
@@ -56,14 +58,25 @@ std::vector<json> answerList(const json& value) {
   return {value};
 }
 
+// Error codes stay within the range of `int`, as the library's own do: a
+// number beyond it is a mistake in the file, never a code to be cut down to
+// another one (4294967291 is not -5).
+bool isIntCode(const json& number) {
+  if (number.is_number_unsigned()) return number.get<std::uint64_t>() <= std::numeric_limits<int>::max();
+  return number.is_number_integer() && number.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+         number.get<std::int64_t>() <= std::numeric_limits<int>::max();
+}
+
 std::optional<foundation::NSError> error(const json& object, const char* key, const std::string& where) {
   if (!object.contains(key)) return std::nullopt;
   const auto& value = object.at(key);
   const auto here = where + "." + key;
   allowOnly(value, here, {"code", "description"});
-  if (!value.contains("code") || !value.at("code").is_number_integer()) fail(here + ".code", "must be an integer");
-  const int code = value.at("code").get<int>();
-  return signInError(code, optionalText(value, "description", here));
+  if (!value.contains("code") || !isIntCode(value.at("code"))) {
+    fail(here + ".code", "must be an integer from " + std::to_string(std::numeric_limits<int>::min()) + " to " +
+                             std::to_string(std::numeric_limits<int>::max()));
+  }
+  return signInError(value.at("code").get<long>(), optionalText(value, "description", here));
 }
 
 SignInProfile profile(const json& value, const std::string& where) {
@@ -125,8 +138,13 @@ std::vector<SignInAnswer> signInAnswers(const json& object, const char* key) {
 }  // namespace
 
 ServiceData parseServiceData(const std::string& jsonText) {
-  const json root = json::parse(jsonText, nullptr, false);
+  // The parser takes a zero byte for the end of its input, so whatever
+  // follows one would go unread. JSON text never holds a raw zero byte: the
+  // value must end before it, and from it on is text after the value.
+  const auto end = jsonText.find('\0');
+  const json root = json::parse(jsonText.substr(0, end), nullptr, false);
   if (root.is_discarded()) throw std::runtime_error("sign-in data: not valid JSON");
+  if (end != std::string::npos) fail("the file", "text after the JSON value");
   allowOnly(root, "the file", {"storedSignIn", "restoreError", "interactiveSignIn", "addScopes", "disconnectError"});
   ServiceData data;
   if (root.contains("storedSignIn")) data.storedSignIn = user(root.at("storedSignIn"), "storedSignIn");

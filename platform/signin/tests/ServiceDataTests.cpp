@@ -36,15 +36,26 @@ TEST(ServiceData, ReadsEveryAnswerKind) {
 }
 
 TEST(ServiceData, RefusesBadDataNamingTheKeyButNeverAValue) {
+  using namespace std::string_literals;
+  const std::string codeRange = ": must be an integer from -2147483648 to 2147483647";
   const struct {
-    const char* text;
-    const char* message;
+    std::string text;
+    std::string message;
   } cases[] = {
       {"{", "sign-in data: not valid JSON"},
+      {"{} junk", "sign-in data: not valid JSON"},
+      {"{}\0junk"s, "sign-in data: the file: text after the JSON value"},
+      {"{}\n\0"s, "sign-in data: the file: text after the JSON value"},
+      {R"({"storedSignIn": {"userID": "u)" "\0" R"("}})"s, "sign-in data: not valid JSON"},
       {"[]", "sign-in data: the file: must be an object"},
       {R"({"storedSignin": {}})", "sign-in data: the file: unknown key \"storedSignin\""},
       {R"({"storedSignIn": {"accessToken": 5}})", "sign-in data: storedSignIn.accessToken: must be a string"},
-      {R"({"interactiveSignIn": {"error": {"code": "x"}}})", "sign-in data: interactiveSignIn.error.code: must be an integer"},
+      {R"({"interactiveSignIn": {"error": {"code": "x"}}})", "sign-in data: interactiveSignIn.error.code" + codeRange},
+      {R"({"interactiveSignIn": {"error": {"code": 4294967291}}})", "sign-in data: interactiveSignIn.error.code" + codeRange},
+      {R"({"addScopes": [{}, {"error": {"code": -2147483649}}]})", "sign-in data: addScopes.error.code" + codeRange},
+      {R"({"restoreError": {"code": 18446744073709551615}})", "sign-in data: the file.restoreError.code" + codeRange},
+      {R"({"disconnectError": {"code": -5.0}})", "sign-in data: the file.disconnectError.code" + codeRange},
+      {R"({"disconnectError": {"description": "no code"}})", "sign-in data: the file.disconnectError.code" + codeRange},
       {R"({"storedSignIn": {"idToken": "secret-token", "grantedScopes": "email"}})",
        "sign-in data: storedSignIn.grantedScopes: must be a list of strings"},
       {R"({"storedSignIn": {"tokenRefresh": [{"accessToken": 1}]}})",
@@ -55,9 +66,15 @@ TEST(ServiceData, RefusesBadDataNamingTheKeyButNeverAValue) {
       parseServiceData(c.text);
       ADD_FAILURE() << "accepted " << c.text;
     } catch (const std::runtime_error& error) {
-      EXPECT_STREQ(error.what(), c.message);
+      EXPECT_EQ(error.what(), c.message);
     }
   }
+}
+
+TEST(ServiceData, KeepsEveryCodeAnIntHolds) {
+  const auto data = parseServiceData(R"({"restoreError": {"code": -2147483648}, "disconnectError": {"code": 2147483647}})");
+  EXPECT_EQ(data.restoreError->code(), -2147483648L);
+  EXPECT_EQ(data.disconnectError->code(), 2147483647L);
 }
 
 }  // namespace

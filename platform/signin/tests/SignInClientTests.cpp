@@ -238,6 +238,15 @@ TEST(SignInProfile, ImageURLAsksForTheDimension) {
   EXPECT_EQ(profile.imageURL(320), std::nullopt);
 }
 
+TEST_F(SignInClientTest, ReadsTheFileOnPastAZeroByte) {
+  try {
+    load(std::string("{}\0{\"storedSignIn\": 1}", 22));
+    ADD_FAILURE();
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(), "sign-in data: the file: text after the JSON value");
+  }
+}
+
 TEST(SignInClient, LoadingAFileThatIsNotThereSaysSo) {
   try {
     SignInClient::sharedInstance().loadServiceData("/nonexistent/signin.json");
