@@ -38,6 +38,19 @@ std::shared_future<void> post(js::Runtime& runtime, const std::string& script,
   return done;
 }
 
+// Evaluates `script` every few milliseconds until `done` accepts its result
+// or the time limit passes; answers the last result.
+std::string evaluateRepeatedly(js::Runtime& runtime, const std::string& script,
+                               const std::function<bool(const std::string&)>& done, std::chrono::seconds timeLimit) {
+  const auto deadline = std::chrono::steady_clock::now() + timeLimit;
+  std::string result = evaluate(runtime, script);
+  while (!done(result) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    result = evaluate(runtime, script);
+  }
+  return result;
+}
+
 }  // namespace
 
 std::string evaluate(js::Runtime& runtime, const std::string& script) {
@@ -52,6 +65,11 @@ std::string evaluatePumpingMain(js::Runtime& runtime, const std::string& script)
   return evaluation->result;
 }
 
+std::string evaluateUntil(js::Runtime& runtime, const std::string& script, const std::string& expected,
+                          std::chrono::seconds timeLimit) {
+  return evaluateRepeatedly(runtime, script, [&](const std::string& result) { return result == expected; }, timeLimit);
+}
+
 std::string awaitPromise(js::Runtime& runtime, const std::string& expression, std::chrono::seconds timeLimit) {
   static std::atomic<int> counter{0};
   const std::string slot = "globalThis.__settled" + std::to_string(counter++);
@@ -60,13 +78,9 @@ std::string awaitPromise(js::Runtime& runtime, const std::string& expression, st
                                                     " = {error: {name: e.name, message: e.message, code: e.code}});"
                                                     " undefined");
   if (started != "undefined") return started;
-  const auto deadline = std::chrono::steady_clock::now() + timeLimit;
-  while (std::chrono::steady_clock::now() < deadline) {
-    std::string settled = evaluate(runtime, slot);
-    if (settled != "undefined") return settled;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return "timed out";
+  const auto settled =
+      evaluateRepeatedly(runtime, slot, [](const std::string& result) { return result != "undefined"; }, timeLimit);
+  return settled == "undefined" ? "timed out" : settled;
 }
 
 void runOnJSThread(js::Runtime& runtime, const std::function<void(JSContextRef ctx)>& work) {

@@ -2,7 +2,8 @@
 
 // Evaluates a script on a runtime's JavaScript thread and hands back its
 // result as JSON text (or the thrown error's text prefixed with "throws: "),
-// after every job queued before it has run; or awaits a promise.
+// after every job queued before it has run; evaluates it again until it gives
+// an expected result; or awaits a promise.
 
 #include <chrono>
 #include <functional>
@@ -18,6 +19,12 @@ std::string evaluate(js::Runtime& runtime, const std::string& script);
 // adoptCurrentThreadAsMain): the main queue keeps running while the script
 // runs, so that the script may hand work to the main thread and wait for it.
 std::string evaluatePumpingMain(js::Runtime& runtime, const std::string& script);
+
+// Evaluates `script` every few milliseconds until it gives `expected` or the
+// time limit passes, and answers its last result: for outcomes that reach
+// JavaScript later, in jobs queued from other threads.
+std::string evaluateUntil(js::Runtime& runtime, const std::string& script, const std::string& expected,
+                          std::chrono::seconds timeLimit = std::chrono::seconds(10));
 
 // Evaluates `expression`, waits (up to the time limit) until the promise it
 // gives settles, and answers JSON text: {"value":...} when it resolves, or

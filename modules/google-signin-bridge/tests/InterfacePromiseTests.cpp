@@ -17,16 +17,7 @@ namespace {
 
 using namespace signintest;
 using testsupport::evaluate;
-
-std::string evaluateUntil(js::Runtime& runtime, const std::string& script, const std::string& expected) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  std::string result = evaluate(runtime, script);
-  while (result != expected && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    result = evaluate(runtime, script);
-  }
-  return result;
-}
+using testsupport::evaluateUntil;
 
 class SigninPromises : public ::testing::Test {
  protected:

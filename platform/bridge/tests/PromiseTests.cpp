@@ -16,17 +16,7 @@
 namespace {
 
 using testsupport::evaluate;
-
-// Evaluates `script` until it gives `expected` or two seconds pass.
-std::string evaluateUntil(js::Runtime& runtime, const std::string& script, const std::string& expected) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-  std::string result = evaluate(runtime, script);
-  while (result != expected && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    result = evaluate(runtime, script);
-  }
-  return result;
-}
+using testsupport::evaluateUntil;
 
 class PromiseDelivery : public ::testing::Test {
  protected:
