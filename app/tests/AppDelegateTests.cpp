@@ -55,6 +55,7 @@ class AppDelegateTest : public ::testing::Test {
   void SetUp() override {
     foundation::MainQueue::shared().adoptCurrentThreadAsMain();
     testsupport::writeFile(package / "main.jsbundle", R"(
+      globalThis.bindingsAtLoad = [host.nativeModules, host.bridge, host.views, host.transfer].map((b) => typeof b);
       globalThis.received = [];
       host.linking.addListener("url", (e) => received.push("url " + e.url));
       host.linking.addListener("userActivity", (e) => received.push("activity " + e.activityType + " " + e.webpageURL));
@@ -113,8 +114,11 @@ TEST_F(AppDelegateTest, TheWindowBecomesTheKeyWindowOfTheForegroundActiveScene) 
 }
 
 TEST_F(AppDelegateTest, DependencyProviderIsSetBeforeTheRuntimeStarts) {
+  // The runtime installs the provider's bindings as it starts: a provider
+  // set later would leave the bundle without them (or the start failing).
   launch(std::nullopt);
-  EXPECT_NE(delegate->runtimeDelegate()->dependencyProvider(), nullptr);
+  ASSERT_NE(delegate->runtimeFactory()->runtime(), nullptr);
+  EXPECT_EQ(js("bindingsAtLoad"), R"(["object","object","object","object"])");
 }
 
 TEST_F(AppDelegateTest, LaunchWithoutOptionsPassesNoneToRuntimeAndDispatcher) {

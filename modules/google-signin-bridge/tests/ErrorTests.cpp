@@ -30,15 +30,16 @@ TEST(GoogleSignInNativeError, PrintsTheCaseAndTheEscapedMessage) {
 }
 
 TEST(GoogleSignInNativeError, DescribesEachCase) {
-  EXPECT_EQ(GoogleSignInNativeError::notConfigured().errorDescription(),
-            "Google Sign-In is not configured. Call configure() first.");
-  EXPECT_EQ(GoogleSignInNativeError::noActivity().errorDescription(), "No view controller available to present sign-in.");
-  const auto required = GoogleSignInNativeError::signInRequired("Sign in first.");
-  EXPECT_EQ(required.errorDescription(), "Sign in first.");
-  EXPECT_EQ(required.message(), "Sign in first.");
-  EXPECT_EQ(required.caseIndex(), 2u);
-  EXPECT_EQ(GoogleSignInNativeError::playServicesNotAvailable("x").caseIndex(), 0u);
-  EXPECT_EQ(GoogleSignInNativeError::noActivity().caseIndex(), 4u);
+  // A message describes its case as it stands, never escaped; the two cases
+  // without one have fixed texts.
+  const std::pair<GoogleSignInNativeError, std::string> cases[] = {
+      {GoogleSignInNativeError::playServicesNotAvailable("Play \"services\" gone"), "Play \"services\" gone"},
+      {GoogleSignInNativeError::oneTapStartFailed("the user's\nsession"), "the user's\nsession"},
+      {GoogleSignInNativeError::signInRequired(""), ""},
+      {GoogleSignInNativeError::notConfigured(), "Google Sign-In is not configured. Call configure() first."},
+      {GoogleSignInNativeError::noActivity(), "No view controller available to present sign-in."},
+  };
+  for (const auto& [error, description] : cases) EXPECT_EQ(error.errorDescription(), description);
 }
 
 std::string standardText(std::exception_ptr failure) {

@@ -116,20 +116,30 @@ TEST_F(SigninPromises, ASignInStillRunningWhenTheBundleDropsTheObjectStillSettle
   EXPECT_EQ(evaluateUntil(runtime, "log", expected), expected);
 }
 
-TEST(SigninPromiseDispatcher, ASettlementAfterTheRuntimeShutDownIsDropped) {
+TEST(SigninPromiseDispatcher, ASettlementAfterTheRuntimeShutDownIsDroppedWithoutAWord) {
   auto object = HybridGoogleSigninBridgeSpec_base::create<TestSigninObject>();
   object->configured = true;
   auto tokens = object->tokensAnswer;
+  ::testing::internal::CaptureStderr();
   {
     js::Runtime runtime;
     expose(runtime, "signin", object);
-    evaluate(runtime, "signin.getTokens().then(() => {}); signin.signIn()");
+    // Every outcome that reaches the bundle is noted through the object.
+    evaluate(runtime, "const note = (what) => () => signin.revokeAccess(what);"
+                      "signin.checkPlayServices().then(note('checkPlayServices'));"
+                      "signin.getTokens().then(note('getTokens'), note('getTokens'));"
+                      "signin.signIn().then(note('signIn'), note('signIn'))");
+    // While the runtime runs, outcomes reach it.
+    EXPECT_EQ(object->calls, (std::vector<std::string>{"checkPlayServices absent", "revokeAccess checkPlayServices"}));
     runtime.shutdown().wait();
+    // The dispatcher is still there but takes no more jobs.
     object->signInAnswer->resolve(makeOneTapResponse(OneTapResponseType::cancelled, std::nullopt));
   }
+  // The dispatcher is gone.
   std::thread settler([tokens] { tokens->resolve(GetTokensResponse("id", "access")); });
   settler.join();
-  SUCCEED();
+  EXPECT_EQ(object->calls, (std::vector<std::string>{"checkPlayServices absent", "revokeAccess checkPlayServices"}));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
 }  // namespace
