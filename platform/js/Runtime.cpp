@@ -153,10 +153,6 @@ Runtime& Runtime::current() {
   return *currentRuntime;
 }
 
-bool Runtime::hasCurrent() {
-  return currentRuntime != nullptr;
-}
-
 bool Runtime::post(Job job) {
   return queue_->post(std::move(job));
 }

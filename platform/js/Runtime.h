@@ -60,7 +60,6 @@ class Runtime {
 
   // JavaScript thread only.
   static Runtime& current();
-  static bool hasCurrent();
   JSGlobalContextRef context() const { return context_; }
   PropertyNameCache& propertyNames() { return propertyNames_; }
   JSObjectRef hostObject() const;

@@ -48,29 +48,14 @@ void AVAssetExportSession::setOutputURL(const foundation::URL& url) {
   outputURL_ = url;
 }
 
-std::optional<foundation::URL> AVAssetExportSession::outputURL() const {
-  std::lock_guard lock(mutex_);
-  return outputURL_;
-}
-
 void AVAssetExportSession::setOutputFileType(const AVFileType& fileType) {
   std::lock_guard lock(mutex_);
   outputFileType_ = fileType;
 }
 
-std::optional<AVFileType> AVAssetExportSession::outputFileType() const {
-  std::lock_guard lock(mutex_);
-  return outputFileType_;
-}
-
 void AVAssetExportSession::setFileLengthLimit(int64_t bytes) {
   std::lock_guard lock(mutex_);
   fileLengthLimit_ = bytes;
-}
-
-int64_t AVAssetExportSession::fileLengthLimit() const {
-  std::lock_guard lock(mutex_);
-  return fileLengthLimit_;
 }
 
 std::optional<foundation::NSError> AVAssetExportSession::error() const {

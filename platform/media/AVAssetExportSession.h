@@ -60,11 +60,8 @@ class AVAssetExportSession : public std::enable_shared_from_this<AVAssetExportSe
 
   std::vector<AVFileType> supportedFileTypes() const;
   void setOutputURL(const foundation::URL& url);
-  std::optional<foundation::URL> outputURL() const;
   void setOutputFileType(const AVFileType& fileType);
-  std::optional<AVFileType> outputFileType() const;
   void setFileLengthLimit(int64_t bytes);
-  int64_t fileLengthLimit() const;
 
   void exportAsynchronouslyWithCompletionHandler(std::function<void()> handler);
   void cancelExport();

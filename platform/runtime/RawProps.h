@@ -46,7 +46,6 @@ class RawProps {
   RawProps& operator=(RawProps&&) = default;
 
   JSContextRef context() const { return ctx_; }
-  bool isParsed() const { return parsed_; }
   const RawValue* at(std::string_view key) const;
   // The present keys in the object's order.
   std::vector<std::string_view> keys() const;

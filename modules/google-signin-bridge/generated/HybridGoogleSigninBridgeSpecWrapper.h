@@ -41,7 +41,6 @@ class HybridGoogleSigninBridgeSpecWrapper : public std::enable_shared_from_this<
       : __implementation(std::move(implementation)) {}
   virtual ~HybridGoogleSigninBridgeSpecWrapper() = default;
 
-  const std::shared_ptr<HybridGoogleSigninBridgeSpec_protocol>& getImplementation() const { return __implementation; }
   virtual std::shared_ptr<HybridGoogleSigninBridgeSpec> getInterfaceObject();
   virtual size_t externalMemorySize() const;
   virtual bool equals(const std::shared_ptr<HybridGoogleSigninBridgeSpecWrapper>& other) const;
