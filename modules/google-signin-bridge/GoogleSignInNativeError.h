@@ -29,6 +29,8 @@ class GoogleSignInNativeError : public bridge::PrintedError {
   static GoogleSignInNativeError notConfigured();
   static GoogleSignInNativeError noActivity();
 
+  // 0 to 4, in the order of the factories above.
+  size_t caseIndex() const { return value_.index(); }
   // The message of the first three cases; empty for the others.
   std::string message() const;
   std::string errorDescription() const;
