@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <random>
+#include <regex>
 #include <thread>
 
 #include "testsupport/MediaFixtures.h"
@@ -56,8 +57,9 @@ TEST_F(JobStopTest, AJobStoppedAtAnyMomentRejectsAsCancelledAndLeavesNoFolder) {
 }
 
 // Through the built host, as a bundle reaches the editor: a second start under
-// the id of a running export, after that export was cancelled, is refused and
-// leaves the cancel to the export.
+// the id of a running export, after that export was cancelled, leaves the
+// cancel to the export. The second start is refused while the export runs; if
+// the cancelled export has already ended it runs on its own, and is released.
 TEST_F(JobStopTest, ACancelSurvivesARefusedSecondStartOfTheRunningJob) {
   const fs::path source =
       testsupport::sharedMovie("ten-seconds.mp4", testsupport::videoArguments(10, 25, 320, 240, true));
@@ -77,7 +79,9 @@ TEST_F(JobStopTest, ACancelSurvivesARefusedSecondStartOfTheRunningJob) {
         await outcome(editor.probe("6ba7b810-9dad-11d1-80b4-00c04fd430c8", uri));
         editor.cancel(id);
         const second = round % 2 ? editor.probe(id, uri) : editor.export(id, uri, fingerprint, 0, 1000000, false);
-        console.log(await outcome(second), await exporting);
+        const secondOutcome = await outcome(second);
+        if (secondOutcome === "resolved") editor.release(id);
+        console.log(await exporting, secondOutcome);
       }
       host.exit(0);
     });
@@ -88,7 +92,8 @@ TEST_F(JobStopTest, ACancelSurvivesARefusedSecondStartOfTheRunningJob) {
   const auto result =
       testsupport::runProcess({testsupport::hostExecutable(), "--package", (temp / "package").string()}, options);
   EXPECT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_EQ(result.out, "invalidOperation cancelled\ninvalidOperation cancelled\ninvalidOperation cancelled\n");
+  // Every round: the export was cancelled, and the second start was refused or ran after it.
+  EXPECT_TRUE(std::regex_match(result.out, std::regex("(cancelled (invalidOperation|resolved)\n){3}"))) << result.out;
   EXPECT_FALSE(anyJobFolder());
 }
 
