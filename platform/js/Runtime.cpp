@@ -20,6 +20,15 @@
 extern "C" JS_EXPORT void JSGlobalContextSetUnhandledRejectionCallback(JSGlobalContextRef ctx, JSObjectRef function,
                                                                        JSValueRef* exception);
 
+// Exported the same way: once script has run for `limit` seconds without
+// returning to its caller, the engine asks `callback` whether to end it. It
+// asks only once per limit it was given, so the callback gives it again.
+extern "C" {
+typedef bool (*JSShouldTerminateCallback)(JSContextRef ctx, void* context);
+JS_EXPORT void JSContextGroupSetExecutionTimeLimit(JSContextGroupRef group, double limit,
+                                                   JSShouldTerminateCallback callback, void* context);
+}
+
 namespace js {
 
 class Runtime::ThreadQueue final : public JobQueue {
@@ -100,6 +109,22 @@ void installConsole(JSContextRef ctx) {
   setProperty(ctx, JSContextGetGlobalObject(ctx), "console", console);
 }
 
+bool scriptMustStop(JSContextRef ctx, void* stopping);
+
+// Has the engine ask, every `kScriptStopInterval` that script keeps running,
+// whether to end it: it does once `stopping` is set.
+void checkScriptForStops(JSContextRef ctx, std::atomic<bool>* stopping) {
+  const double seconds = std::chrono::duration<double>(kScriptStopInterval).count();
+  JSContextGroupSetExecutionTimeLimit(JSContextGetGroup(ctx), seconds, &scriptMustStop, stopping);
+}
+
+bool scriptMustStop(JSContextRef ctx, void* stopping) {
+  // Asked again also after an ending: a native function can hand the ending
+  // on as an ordinary exception, which the script may catch.
+  checkScriptForStops(ctx, static_cast<std::atomic<bool>*>(stopping));
+  return static_cast<std::atomic<bool>*>(stopping)->load();
+}
+
 void installRejectionReporter(JSGlobalContextRef ctx) {
   JSObjectRef reporter = makeFunction(ctx, "reportUnhandledRejection",
                                       [](JSContextRef c, JSObjectRef, std::span<const JSValueRef> arguments) {
@@ -126,6 +151,8 @@ Runtime::Runtime(const std::string& name) : queue_(std::make_shared<ThreadQueue>
     context_ = JSGlobalContextCreate(nullptr);
     JSStringHandle contextName(name);
     JSGlobalContextSetName(context_, contextName.get());
+    // Before any script runs, or compiled code may never check the limit.
+    checkScriptForStops(context_, &stopping_);
     installConsole(context_);
     installRejectionReporter(context_);
     setProperty(context_, JSContextGetGlobalObject(context_), "host", JSObjectMake(context_, nullptr, nullptr));
@@ -173,8 +200,32 @@ void Runtime::addTeardownHook(std::function<void(JSContextRef)> hook) {
   teardownHooks_.push_back(std::move(hook));
 }
 
+void Runtime::addStopHook(std::function<void()> hook) {
+  {
+    std::lock_guard lock(stopHooksMutex_);
+    if (!stopping_) {
+      stopHooks_.push_back(std::move(hook));
+      return;
+    }
+  }
+  hook();
+}
+
 std::shared_future<void> Runtime::shutdown() {
   std::call_once(shutdownOnce_, [this] {
+    std::vector<std::function<void()>> stopHooks;
+    {
+      std::lock_guard lock(stopHooksMutex_);
+      stopping_ = true;
+      stopHooks.swap(stopHooks_);
+    }
+    for (const auto& hook : stopHooks) {
+      try {
+        hook();
+      } catch (const std::exception& failure) {
+        std::cerr << "quorin-host: error while the runtime stopped: " << failure.what() << std::endl;
+      }
+    }
     if (!queue_->post([this](JSContextRef) { teardown(); })) released_.set_value();
   });
   return releasedFuture_;

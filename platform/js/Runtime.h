@@ -13,18 +13,25 @@
 // - A C++ exception that escapes a job is reported on stderr; an uncaught
 //   JavaScript exception inside a callback and an unhandled promise rejection
 //   are reported with their message and stack. The runtime keeps running.
-// - `shutdown` runs the teardown hooks (latest first) on the JavaScript
-//   thread after the jobs already queued, then closes the queue (later posts
-//   are dropped) and releases the context. The destructor shuts down if that
-//   has not happened and joins the thread.
+// - `shutdown` first stops script: from then on the engine ends any script
+//   that keeps the JavaScript thread for longer than `kScriptStopInterval`,
+//   so a busy bundle cannot hold the shutdown up (a native call that never
+//   returns to the engine still can). It then runs the stop hooks, once
+//   each, on the calling thread; then, on the JavaScript thread, the jobs
+//   already queued and the teardown hooks (latest first); then closes the
+//   queue (later posts are dropped) and releases the context. The destructor
+//   shuts down if that has not happened and joins the thread.
 // - `current()` is the runtime whose JavaScript thread calls it; per-runtime
 //   state (the property-name cache, the bridge runtime's state) hangs off it.
 
 #include <JavaScriptCore/JavaScript.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -33,6 +40,9 @@
 namespace js {
 
 using Job = std::function<void(JSContextRef ctx)>;
+
+// How long script may run once the runtime is shutting down.
+inline constexpr std::chrono::milliseconds kScriptStopInterval{500};
 
 // The JavaScript thread's queue of jobs. Held weakly by whoever must not keep
 // the runtime alive; posting to a closed queue does nothing.
@@ -65,6 +75,11 @@ class Runtime {
   JSObjectRef hostObject() const;
   void addTeardownHook(std::function<void(JSContextRef)> hook);
 
+  // Any thread. `hook` runs once when the shutdown begins, on the thread that
+  // calls `shutdown`, while the JavaScript thread may still be busy: it must
+  // not touch the engine. Added after the shutdown began, it runs at once.
+  void addStopHook(std::function<void()> hook);
+
   // Any thread. The future is ready once the context is released.
   std::shared_future<void> shutdown();
 
@@ -76,6 +91,9 @@ class Runtime {
   std::shared_ptr<ThreadQueue> queue_;
   JSGlobalContextRef context_ = nullptr;
   std::vector<std::function<void(JSContextRef)>> teardownHooks_;
+  std::atomic<bool> stopping_{false};
+  std::mutex stopHooksMutex_;  // orders addStopHook against the start of the shutdown
+  std::vector<std::function<void()>> stopHooks_;
   PropertyNameCache propertyNames_;
   std::promise<void> released_;
   std::shared_future<void> releasedFuture_;

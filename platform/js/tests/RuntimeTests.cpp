@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <thread>
 
 #include "js/HostFunction.h"
@@ -47,6 +48,47 @@ TEST(Runtime, ShutdownRunsQueuedJobsThenHooksLatestFirstThenDropsPosts) {
   runtime.reset();
   EXPECT_EQ(order, (std::vector<std::string>{"queued job", "second hook", "first hook"}));
   EXPECT_TRUE(queue.expired());
+}
+
+TEST(Runtime, ScriptMayRunLongUntilTheShutdown) {
+  js::Runtime runtime;
+  // Longer than the stop interval: the engine asks, and the script goes on.
+  EXPECT_EQ(testsupport::evaluate(runtime, "const end = Date.now() + 700; while (Date.now() < end); 'ran'"),
+            "\"ran\"");
+}
+
+TEST(Runtime, ShutdownRunsTheStopHooksAtOnceThenStopsBusyScript) {
+  auto runtime = std::make_unique<js::Runtime>();
+  std::atomic<bool> scriptEnded{false};
+  bool scriptBusyDuringStopHook = false;
+  std::thread::id stopHookThread;
+  std::vector<std::string> onJSThread;
+  std::promise<void> looping;
+  runtime->post([&](JSContextRef ctx) {
+    runtime->addTeardownHook([&](JSContextRef) { onJSThread.push_back("teardown hook"); });
+    looping.set_value();
+    try {
+      // Catching does not keep the script going.
+      testsupport::evaluateValue(ctx, "for (;;) { try { for (;;) {} } catch (e) {} }");
+    } catch (const std::runtime_error& stopped) {
+      onJSThread.push_back(stopped.what());
+    }
+    scriptEnded = true;
+  });
+  runtime->addStopHook([&] {
+    stopHookThread = std::this_thread::get_id();
+    scriptBusyDuringStopHook = !scriptEnded;
+  });
+  looping.get_future().wait();
+  runtime->shutdown().wait();
+  EXPECT_EQ(stopHookThread, std::this_thread::get_id());
+  EXPECT_TRUE(scriptBusyDuringStopHook);
+  EXPECT_EQ(onJSThread,
+            (std::vector<std::string>{"the script threw JavaScript execution terminated.", "teardown hook"}));
+  // Added once the shutdown began, a stop hook runs at once.
+  bool late = false;
+  runtime->addStopHook([&] { late = true; });
+  EXPECT_TRUE(late);
 }
 
 TEST(Runtime, AFailingJobDoesNotStopTheThread) {
