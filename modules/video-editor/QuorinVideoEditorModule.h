@@ -9,9 +9,9 @@
 // Contract: one instance per runtime, made by the module registry with the
 // app context. It owns its job registry; `cancel`, `release` and the destroy
 // hook never fail and report nothing (an invalid job id does nothing).
-// Threads: the synchronous functions and the destroy hook run on the
-// JavaScript thread; asynchronous bodies run on the shared executor; the
-// registry takes care of its own locking.
+// Threads: the synchronous functions run on the JavaScript thread, the
+// destroy hook on the thread that shuts the runtime down, asynchronous bodies
+// on the shared executor; the registry takes care of its own locking.
 
 #include "appframework/Module.h"
 #include "video-editor/JobRegistry.h"

@@ -4,8 +4,8 @@
 // with the app context and asks it once for its definition.
 // Threads: created, asked for its definition and destroyed by the registry on
 // the JavaScript thread, or on the executor's thread when the last call in
-// flight ends after the runtime shut down; the definition's bodies run where
-// ModuleDefinition.h says.
+// flight ends during the runtime's shutdown; the definition's bodies and
+// hooks run where ModuleDefinition.h says.
 
 #include <memory>
 

@@ -12,8 +12,10 @@
 //   promise with its result or failure.
 // - A synchronous function's body takes its declared arguments, returns
 //   nothing, and runs on the JavaScript thread.
-// - The destroy hook runs once, on the JavaScript thread, when the runtime
-//   destroys its modules.
+// - The destroy hook runs once, when the runtime shuts down: on the thread
+//   that shuts it down, as the shutdown begins, while the JavaScript thread
+//   may still be running one of the module's functions. It should make the
+//   module's calls in flight end soon, since the shutdown waits for them.
 // - `prepare` converts the bundle's arguments (throwing the TypeError of
 //   ArgumentConversion.h) and answers the call, ready to run; the bodies are
 //   kept by copy, so whatever they capture must outlive the calls in flight

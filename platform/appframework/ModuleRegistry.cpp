@@ -7,6 +7,7 @@
 #include <map>
 #include <variant>
 
+#include "appframework/CallsInFlight.h"
 #include "appframework/ConcurrentExecutor.h"
 #include "appframework/Rejection.h"
 #include "js/HostFunction.h"
@@ -34,13 +35,11 @@ JSObjectRef makeObject(JSContextRef ctx, const ResultDictionary& dictionary) {
   return object;
 }
 
-// What the registry keeps on the JavaScript thread: its modules' destroy
-// hooks and the promises of the calls in flight. Only the JavaScript thread
-// touches it; other threads hold it weakly to post their outcomes.
+// What the registry keeps on the JavaScript thread: the promises of the calls
+// in flight. Only the JavaScript thread touches it; other threads hold it
+// weakly to post their outcomes.
 class RegistryState {
  public:
-  void addDestroyHook(std::function<void()> hook) { destroyHooks_.push_back(std::move(hook)); }
-
   // A new pending promise and the number under which its outcome comes back.
   std::pair<std::uint64_t, JSObjectRef> addPending(JSContextRef ctx) {
     const std::uint64_t id = nextId_++;
@@ -62,25 +61,22 @@ class RegistryState {
     }
   }
 
-  // Runs every destroy hook once and drops the pending promises.
-  void destroy() {
-    auto hooks = std::move(destroyHooks_);
-    destroyHooks_.clear();
-    for (const auto& hook : hooks) {
-      try {
-        hook();
-      } catch (const std::exception& error) {
-        std::cerr << "quorin-host: a native module's destroy hook failed: " << error.what() << std::endl;
-      }
-    }
-    pending_.clear();
-  }
+  void dropPending() { pending_.clear(); }
 
  private:
-  std::vector<std::function<void()>> destroyHooks_;
   std::map<std::uint64_t, std::unique_ptr<js::PendingPromise>> pending_;
   std::uint64_t nextId_ = 0;
 };
+
+void runDestroyHooks(const std::vector<std::function<void()>>& hooks) {
+  for (const auto& hook : hooks) {
+    try {
+      hook();
+    } catch (const std::exception& error) {
+      std::cerr << "quorin-host: a native module's destroy hook failed: " << error.what() << std::endl;
+    }
+  }
+}
 
 Task<ResultDictionary> runCall(AsyncFunctionEntry::Call call, [[maybe_unused]] std::shared_ptr<Module> keepAlive) {
   co_return co_await call();
@@ -88,13 +84,13 @@ Task<ResultDictionary> runCall(AsyncFunctionEntry::Call call, [[maybe_unused]] s
 
 JSObjectRef makeAsyncFunction(JSContextRef ctx, js::Runtime& runtime, std::shared_ptr<const AsyncFunctionEntry> entry,
                               const std::shared_ptr<Module>& module, const std::shared_ptr<RegistryState>& state,
-                              const std::string& moduleName) {
+                              const std::shared_ptr<CallsInFlight>& calls, const std::string& moduleName) {
   std::weak_ptr<js::JobQueue> queue = runtime.jobQueue();
   std::weak_ptr<Module> weakModule = module;
   std::weak_ptr<RegistryState> weakState = state;
   const std::string label = moduleName + "." + entry->name;
-  auto body = [entry, queue, weakModule, weakState, label](JSContextRef c, JSObjectRef,
-                                                           std::span<const JSValueRef> arguments) -> JSValueRef {
+  auto body = [entry, queue, weakModule, weakState, calls, label](
+                  JSContextRef c, JSObjectRef, std::span<const JSValueRef> arguments) -> JSValueRef {
     AsyncFunctionEntry::Call call;
     try {
       call = entry->prepare(c, arguments, label);
@@ -105,14 +101,16 @@ JSObjectRef makeAsyncFunction(JSContextRef ctx, js::Runtime& runtime, std::share
     auto owner = weakModule.lock();
     if (!registry || !owner) return js::makeRejectedPromise(c, js::makeError(c, label + ": the module is gone"));
     const auto [id, promise] = registry->addPending(c);
+    calls->begin();
     asio::co_spawn(sharedConcurrentExecutor(), runCall(std::move(call), std::move(owner)),
-                   [queue, weakState, id, label](std::exception_ptr failure, ResultDictionary result) {
+                   [queue, weakState, calls, id, label](std::exception_ptr failure, ResultDictionary result) {
                      Outcome outcome = failure ? Outcome(Rejection::from(failure, label)) : Outcome(std::move(result));
                      if (auto jobs = queue.lock()) {
                        jobs->post([weakState, id, outcome = std::move(outcome)](JSContextRef jsContext) {
                          if (auto live = weakState.lock()) live->settle(jsContext, id, outcome);
                        });
                      }
+                     calls->end();
                    });
     return promise;
   };
@@ -144,9 +142,11 @@ void ModuleRegistry::install(js::Runtime& runtime, JSContextRef ctx, JSObjectRef
                              const ModuleProviderBase& provider) {
   auto context = std::make_shared<const AppContext>(AppContext{provider.codeSignEntitlements()});
   auto state = std::make_shared<RegistryState>();
+  auto calls = std::make_shared<CallsInFlight>();
   // The modules live as long as the registry's state, which the runtime's
   // teardown hook owns; calls in flight hold them too.
   auto modules = std::make_shared<std::vector<std::shared_ptr<Module>>>();
+  std::vector<std::function<void()>> destroyHooks;
   JSObjectRef nativeModules = JSObjectMake(ctx, nullptr, nullptr);
   for (const auto& entry : provider.moduleClasses()) {
     auto module = entry.module.make(context);
@@ -154,17 +154,25 @@ void ModuleRegistry::install(js::Runtime& runtime, JSContextRef ctx, JSObjectRef
     const std::string name = entry.name.value_or(definition.name);
     JSObjectRef object = JSObjectMake(ctx, nullptr, nullptr);
     for (const auto& function : definition.asyncFunctions) {
-      js::setProperty(ctx, object, function->name, makeAsyncFunction(ctx, runtime, function, module, state, name));
+      js::setProperty(ctx, object, function->name,
+                      makeAsyncFunction(ctx, runtime, function, module, state, calls, name));
     }
     for (const auto& function : definition.syncFunctions) {
       js::setProperty(ctx, object, function->name, makeSyncFunction(ctx, function, module, name));
     }
-    if (definition.onDestroy) state->addDestroyHook(std::move(definition.onDestroy));
+    if (definition.onDestroy) destroyHooks.push_back(std::move(definition.onDestroy));
     js::setProperty(ctx, nativeModules, name, object);
     modules->push_back(std::move(module));
   }
   js::setProperty(ctx, host, "nativeModules", nativeModules);
-  runtime.addTeardownHook([state, modules](JSContextRef) { state->destroy(); });
+  // The modules stop their work as soon as the shutdown begins, whatever the
+  // JavaScript thread is doing; its teardown then waits until their calls
+  // have ended, so that none outlives the runtime or the process's exit.
+  runtime.addStopHook([destroyHooks = std::move(destroyHooks)] { runDestroyHooks(destroyHooks); });
+  runtime.addTeardownHook([state, calls, modules](JSContextRef) {
+    calls->waitUntilNone();
+    state->dropPending();
+  });
 }
 
 void installNativeModules(js::Runtime& runtime, JSContextRef ctx, JSObjectRef host) {

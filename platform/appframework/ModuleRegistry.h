@@ -17,9 +17,11 @@
 //   JavaScript thread, answering undefined; a conversion failure throws the
 //   TypeError, and a failure of the body throws the Error of Rejection.h.
 // - When the runtime shuts down, every module's destroy hook runs once, in
-//   list order, and promises still pending are dropped unsettled (nobody is
-//   left to see them). A call in flight keeps its module alive until its
-//   body ends; its outcome then goes nowhere.
+//   list order, as the shutdown begins (a stop hook of js::Runtime). The
+//   JavaScript thread's teardown then waits until every call in flight has
+//   ended, for as long as that takes, and drops the promises still pending
+//   unsettled (nobody is left to see them). A call in flight keeps its module
+//   alive until its body ends.
 // Threads: `install` is a host binding (JavaScript thread, while the runtime
 // starts); bodies run as the definitions say.
 

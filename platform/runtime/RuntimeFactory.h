@@ -15,9 +15,10 @@
 //   that fails to evaluate, no app under the key, an app that throws while
 //   starting) is reported on stderr and ends the application with exit code 1.
 //   `launched()` then answers false; after a good start, true.
-// - Destroying the factory shuts the runtime down: the runtime's teardown
-//   hooks run (modules are destroyed) and the JavaScript thread ends. On the
-//   main thread it keeps serving the main queue meanwhile.
+// - Destroying the factory shuts the runtime down (js/Runtime.h): running
+//   script is stopped, the modules are destroyed and their calls in flight
+//   waited for, and the JavaScript thread ends. On the main thread it keeps
+//   serving the main queue meanwhile.
 // Threads: main thread.
 
 #include <future>

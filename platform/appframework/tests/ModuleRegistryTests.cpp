@@ -36,6 +36,7 @@ struct Observations {
   std::vector<std::string> recorded;
   std::atomic<int> bodiesRun{0};
   std::atomic<int> destroyed{0};
+  std::thread::id destroyThread;
   std::shared_ptr<const appframework::AppContext> context;
   js::Runtime* runtime = nullptr;
 };
@@ -87,7 +88,10 @@ class SampleModule : public appframework::Module {
                     observations->recorded.push_back(text + (flag ? "!" : ""));
                   })
         .Function("refuse", [] { throw SampleFailure(); })
-        .OnDestroy([] { ++observations->destroyed; })
+        .OnDestroy([] {
+          observations->destroyThread = std::this_thread::get_id();
+          ++observations->destroyed;
+        })
         .build();
   }
 
@@ -220,16 +224,16 @@ TEST_F(ModuleRegistryTest, SyncFunctionsRunOnTheJavaScriptThreadAndThrowCodedErr
   EXPECT_EQ(seen.recorded, std::vector<std::string>{"a!"});
 }
 
-TEST_F(ModuleRegistryTest, TheDestroyHookRunsOnceAtShutdownEvenWithACallInFlight) {
+TEST_F(ModuleRegistryTest, ShutdownRunsTheDestroyHookOnceAndWaitsForTheCallsInFlight) {
   js("globalThis.pending = host.nativeModules.Sample.waitForHandler()");
   EXPECT_EQ(seen.destroyed, 0);
   runtime.shutdown().wait();
   EXPECT_EQ(seen.destroyed, 1);
+  EXPECT_EQ(seen.destroyThread, std::this_thread::get_id());
+  // The body ended before the runtime let go; its outcome had nowhere to go.
+  EXPECT_EQ(seen.bodiesRun, 1);
   runtime.shutdown().wait();
   EXPECT_EQ(seen.destroyed, 1);
-  // The body still ends, on the executor; its outcome has nowhere to go.
-  for (int i = 0; i < 400 && seen.bodiesRun == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  EXPECT_EQ(seen.bodiesRun, 1);
 }
 
 }  // namespace
