@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <stdexcept>
@@ -76,16 +77,22 @@ ProcessResult runProcess(const std::vector<std::string>& argv, const ProcessOpti
     inPipe[1] = -1;
   }
   const auto deadline = std::chrono::steady_clock::now() + options.timeout;
+  std::optional<std::chrono::steady_clock::time_point> signalled;
   std::array<pollfd, 3> fds{pollfd{outPipe[0], POLLIN, 0}, pollfd{errPipe[0], POLLIN, 0},
                             pollfd{inPipe[1], POLLOUT, 0}};
   int open = 2;
   while (open > 0) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (options.signal && !signalled && options.signal->ready(result.out)) {
+      kill(pid, options.signal->signal);
+      signalled = std::chrono::steady_clock::now();
+    }
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
       result.timedOut = true;
       kill(pid, SIGKILL);
       break;
     }
+    if (options.signal && !signalled) left = std::min(left, std::chrono::milliseconds(20));
     if (poll(fds.data(), inPipe[1] >= 0 ? 3 : 2, static_cast<int>(left.count())) < 0) continue;
     for (int i = 0; i < 2; ++i) {
       if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
@@ -115,6 +122,10 @@ ProcessResult runProcess(const std::vector<std::string>& argv, const ProcessOpti
   int status = 0;
   waitpid(pid, &status, 0);
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  if (signalled) {
+    result.endedAfterSignal =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - *signalled);
+  }
   return result;
 }
 

@@ -5,7 +5,9 @@
 // (ffmpeg, openssl).
 
 #include <chrono>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,16 @@ struct ProcessResult {
   bool timedOut = false;   // killed after the time limit
   std::string out;
   std::string err;
+  // From sending ProcessOptions::signal to the program's end; none when no
+  // signal was sent.
+  std::optional<std::chrono::milliseconds> endedAfterSignal;
+};
+
+// A signal to send once the program is ready for it: `ready` is asked with
+// what the program printed on standard output so far, at least every 20 ms.
+struct SignalWhen {
+  int signal;
+  std::function<bool(const std::string& out)> ready;
 };
 
 struct ProcessOptions {
@@ -23,6 +35,7 @@ struct ProcessOptions {
   std::chrono::seconds timeout{120};
   std::string input;        // written to standard input
   std::string workingDirectory;
+  std::optional<SignalWhen> signal;
 };
 
 ProcessResult runProcess(const std::vector<std::string>& argv, const ProcessOptions& options = {});

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 
+#include "testsupport/MediaFixtures.h"
 #include "testsupport/Process.h"
 #include "testsupport/TempDir.h"
 
@@ -167,14 +169,95 @@ TEST_F(HostEndToEnd, SignInDataThatCannotBeUsedEndsTheHostBeforeLaunch) {
   EXPECT_EQ(good.out, "launched\n");
 }
 
-TEST_F(HostEndToEnd, TerminationSignalEndsTheHost) {
-  testsupport::writeFile(package / "main.jsbundle", "host.registerApp('main', () => console.log('waiting'));");
-  // The signal comes late enough for a slow (sanitizer, loaded) machine to
-  // have started the host and run the app.
-  const auto result = testsupport::runProcess({"timeout", "--preserve-status", "-s", "TERM", "6",
-                                               testsupport::hostExecutable(), "--package", package.path().string()});
-  EXPECT_EQ(result.exitCode, 143);
-  EXPECT_EQ(result.out, "waiting\n");
+// A signal ends the host with the usual code whatever the bundle is doing: a
+// busy script is stopped, and a bundle that outlasts every stop is ended when
+// the shutdown has had its time.
+TEST_F(HostEndToEnd, TerminationSignalsEndTheHostWhateverTheBundleDoes) {
+  struct Case {
+    const char* name;
+    const char* app;
+    int signal;
+    int exitCode;
+    bool shutdownRunsOut;
+  };
+  const Case cases[] = {
+      {"idle, SIGTERM", "console.log('ready')", SIGTERM, 143, false},
+      {"idle, SIGINT", "console.log('ready')", SIGINT, 130, false},
+      {"in a long synchronous loop", "console.log('ready'); for (;;) {}", SIGTERM, 143, false},
+      {"in a long loop that catches", "console.log('ready'); for (;;) { try { for (;;) {} } catch (e) {} }", SIGINT,
+       130, false},
+      {"stopped only inside native calls",
+       "console.log('ready'); for (;;) { try { console.log({ toJSON() { for (;;) {} } }); } catch (e) {} }", SIGTERM,
+       143, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::writeFile(package / "main.jsbundle",
+                           std::string("host.registerApp('main', () => { ") + c.app + " });");
+    testsupport::ProcessOptions options;
+    options.timeout = std::chrono::seconds(60);
+    options.signal = {c.signal, [](const std::string& out) { return out.starts_with("ready\n"); }};
+    const auto result =
+        testsupport::runProcess({testsupport::hostExecutable(), "--package", package.path().string()}, options);
+    EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+    ASSERT_TRUE(result.endedAfterSignal);
+    // Generous: the stop itself takes half a second, the last resort five.
+    EXPECT_LT(*result.endedAfterSignal, std::chrono::seconds(c.shutdownRunsOut ? 20 : 10));
+    EXPECT_EQ(result.err.find("did not finish in time") != std::string::npos, c.shutdownRunsOut) << result.err;
+  }
+}
+
+// The host ended while an export runs: the export is cancelled and its job
+// folder, with the private copy of the video, is gone before the process is.
+TEST_F(HostEndToEnd, AHostEndedDuringAnExportLeavesNoJobFolder) {
+  const auto video = testsupport::sharedMovie("twenty-seconds.mp4", testsupport::videoArguments(20, 30, 640, 360));
+  const std::string longJob = "11111111-2222-4333-8444-555555555555";
+  const std::string shortJob = "66666666-7777-4888-9999-aaaaaaaaaaaa";
+  const std::string start =
+      "const editor = host.nativeModules.QuorinVideoEditor;\n"
+      "const source = 'file://" + video.string() + "';\n"
+      "async function run() {\n"
+      "  const { fingerprint } = await editor.probe('" + longJob + "', source);\n"
+      "  editor.export('" + longJob + "', source, fingerprint, 0, 20000000, false)\n"
+      "    .then(() => console.log('the long export ended'));\n";
+  const std::string end =
+      "}\n"
+      "host.registerApp('main', () => run().catch((e) => { console.log(e.message); host.exit(1); }));\n";
+  struct Case {
+    const char* name;
+    std::string app;
+    int signal;  // sent once the long export writes its output; 0 for none
+    int exitCode;
+  };
+  const Case cases[] = {
+      {"SIGTERM once the output is being written", start + end, SIGTERM, 143},
+      // A short export of the same file ends while the long one is writing.
+      {"host.exit while the other export writes",
+       start + "  await editor.export('" + shortJob + "', source, fingerprint, 0, 500000, true);\n"
+               "  editor.release('" + shortJob + "');\n"
+               "  host.exit(0);\n" + end,
+       0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempDir cache;
+    const auto edits = cache / "quorin" / "quorin-video-edits-v1";
+    testsupport::writeFile(package / "main.jsbundle", c.app);
+    testsupport::ProcessOptions options;
+    options.environment["XDG_CACHE_HOME"] = cache.path().string();
+    options.timeout = std::chrono::seconds(60);
+    if (c.signal) {
+      options.signal = {c.signal,
+                        [&](const std::string&) { return std::filesystem::exists(edits / longJob / "edited.mp4"); }};
+    }
+    const auto result =
+        testsupport::runProcess({testsupport::hostExecutable(), "--package", package.path().string()}, options);
+    EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "");
+    ASSERT_TRUE(std::filesystem::is_directory(edits));
+    EXPECT_TRUE(std::filesystem::is_empty(edits));
+  }
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include "ui/UIApplicationMain.h"
 
+#include <unistd.h>
+
+#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <thread>
@@ -20,6 +24,8 @@ namespace {
 
 constexpr int kUsageError = 64;
 constexpr int kSoftwareError = 70;
+// How long the application may take to end once its run loop has ended.
+constexpr std::chrono::seconds kShutdownLimit{5};
 
 std::filesystem::path executableFolder(const char* argv0) {
   std::error_code error;
@@ -45,6 +51,20 @@ void watchTerminationSignals() {
         application->terminate(128 + received);
       }
     }
+  }).detach();
+}
+
+// Whatever still runs once the shutdown has had its time (a native call on
+// the JavaScript thread that never returns, a job that ignores its cancel)
+// must not keep the process alive: it then ends at once, with its exit code,
+// and without running the destructors that such a thread might still need.
+void endProcessIfShutdownHangs(int exitCode) {
+  std::thread([exitCode] {
+    std::this_thread::sleep_for(kShutdownLimit);
+    // Not std::cerr: the thread that hangs may hold its lock.
+    static constexpr char message[] = "quorin-host: the shutdown did not finish in time; ending at once\n";
+    [[maybe_unused]] const auto written = write(STDERR_FILENO, message, sizeof message - 1);
+    std::_Exit(exitCode);
   }).detach();
 }
 
@@ -116,6 +136,7 @@ int UIApplicationMain(int argc, char** argv, const std::optional<std::string>& p
   mainQueue.run();
 
   const int exitCode = application->exitCode().value_or(0);
+  endProcessIfShutdownHangs(exitCode);
   delegate->applicationWillTerminate(*application);
   application->setDelegate(nullptr);
   delegate.reset();

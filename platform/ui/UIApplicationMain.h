@@ -15,7 +15,9 @@
 //   delivered in command-line order through the delegate's messages.
 // - When the run loop ends, the delegate hears `applicationWillTerminate`,
 //   then the application and the delegate are released (and with them the
-//   runtime), then the main queue closes.
+//   runtime), then the main queue closes. If that has not ended the process
+//   within `kShutdownLimit` (5 s), the process ends at once with the exit
+//   code, from another thread and without running destructors.
 // - Command-line errors print a message and the usage on stderr and answer 64.
 // Threads: call once, from the process's first thread.
 
