@@ -2,13 +2,11 @@
 
 // The host's command line: what the operating system would otherwise hand
 // the application (its package, the URLs it is asked to open, the user
-// activities it is asked to continue).
+// activities it is asked to continue), and the options that platform
+// facilities registered (LaunchOption.h).
 //
-//   quorin-host [--package DIR] [--signin-data FILE] [--open-url URL]...
+//   quorin-host [--package DIR] [FACILITY-OPTION VALUE]... [--open-url URL]...
 //               [--continue-activity TYPE URL]... [--help]
-//
-// --signin-data names the JSON file that stands in for the Google account
-// service (what it answers to the sign-in library).
 //
 // Threads: any (pure function).
 
@@ -20,15 +18,22 @@
 
 #include "foundation/NSUserActivity.h"
 #include "foundation/URL.h"
+#include "ui/LaunchOption.h"
 
 namespace ui {
 
 // One application event to deliver after launch, in command-line order.
 using LaunchEvent = std::variant<foundation::URL, foundation::NSUserActivity>;
 
+// A facility's option with the value given to it.
+struct GivenLaunchOption {
+  LaunchOption option;
+  std::string value;
+};
+
 struct LaunchArguments {
   std::optional<std::filesystem::path> package;
-  std::optional<std::filesystem::path> signInData;
+  std::vector<GivenLaunchOption> facilityOptions;  // in command-line order
   std::vector<LaunchEvent> events;
   bool help = false;
 };
@@ -37,9 +42,10 @@ struct LaunchArgumentsError {
   std::string message;
 };
 
-std::variant<LaunchArguments, LaunchArgumentsError> parseLaunchArguments(int argc, const char* const* argv);
+std::variant<LaunchArguments, LaunchArgumentsError> parseLaunchArguments(
+    int argc, const char* const* argv, const std::vector<LaunchOption>& facilityOptions = registeredLaunchOptions());
 
 // The usage text printed for --help and after a command-line error.
-std::string launchUsage();
+std::string launchUsage(const std::vector<LaunchOption>& facilityOptions = registeredLaunchOptions());
 
 }  // namespace ui

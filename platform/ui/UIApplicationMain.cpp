@@ -14,7 +14,6 @@
 #include "foundation/MainQueue.h"
 #include "foundation/NSBundle.h"
 #include "ui/LaunchArguments.h"
-#include "signin/SignInClient.h"
 #include "ui/UIApplication.h"
 #include "ui/UIWindowScene.h"
 
@@ -108,11 +107,9 @@ int UIApplicationMain(int argc, char** argv, const std::optional<std::string>& p
     std::cout << launchUsage();
     return 0;
   }
-  if (arguments.signInData) {
-    try {
-      signin::SignInClient::sharedInstance().loadServiceData(*arguments.signInData);
-    } catch (const std::runtime_error& error) {
-      std::cerr << "quorin-host: " << error.what() << std::endl;
+  for (const auto& [option, value] : arguments.facilityOptions) {
+    if (auto error = option.apply(value)) {
+      std::cerr << "quorin-host: " << *error << std::endl;
       return kUsageError;
     }
   }

@@ -18,7 +18,9 @@
 //   runtime), then the main queue closes. If that has not ended the process
 //   within `kShutdownLimit` (5 s), the process ends at once with the exit
 //   code, from another thread and without running destructors.
-// - Command-line errors print a message and the usage on stderr and answer 64.
+// - Command-line errors print a message and the usage on stderr and answer
+//   64; so does a facility's option (LaunchOption.h) whose value it refuses,
+//   with the facility's message.
 // Threads: call once, from the process's first thread.
 
 #include <optional>

@@ -1,4 +1,4 @@
-// The host's command line.
+// The host's command line, with an option a facility registers.
 
 #include <gtest/gtest.h>
 
@@ -9,18 +9,25 @@ namespace {
 using ui::LaunchArguments;
 using ui::LaunchArgumentsError;
 
+const std::vector<ui::LaunchOption> kFacilityOptions{
+    {"--answers", "FILE", "what the service answers", [](const std::string&) { return std::nullopt; }}};
+
 std::variant<LaunchArguments, LaunchArgumentsError> parse(std::vector<const char*> arguments) {
   arguments.insert(arguments.begin(), "quorin-host");
-  return ui::parseLaunchArguments(static_cast<int>(arguments.size()), arguments.data());
+  return ui::parseLaunchArguments(static_cast<int>(arguments.size()), arguments.data(), kFacilityOptions);
 }
 
 TEST(LaunchArguments, EventsKeepTheirCommandLineOrder) {
   const auto parsed = parse({"--continue-activity", "com.quorin.view", "https://q.example/a", "--package", "/pkg",
-                             "--signin-data", "/pkg/signin.json", "--open-url", "quorin://b"});
+                             "--answers", "/pkg/a.json", "--open-url", "quorin://b", "--answers", "/pkg/b.json",
+                             "--open-url", "quorin://c"});
   const auto& arguments = std::get<LaunchArguments>(parsed);
   EXPECT_EQ(arguments.package, std::filesystem::path("/pkg"));
-  EXPECT_EQ(arguments.signInData, std::filesystem::path("/pkg/signin.json"));
-  ASSERT_EQ(arguments.events.size(), 2u);
+  ASSERT_EQ(arguments.facilityOptions.size(), 2u);
+  EXPECT_EQ(arguments.facilityOptions[0].option.name, "--answers");
+  EXPECT_EQ(arguments.facilityOptions[0].value, "/pkg/a.json");
+  EXPECT_EQ(arguments.facilityOptions[1].value, "/pkg/b.json");
+  ASSERT_EQ(arguments.events.size(), 3u);
   const auto& activity = std::get<foundation::NSUserActivity>(arguments.events[0]);
   EXPECT_EQ(activity.activityType, "com.quorin.view");
   EXPECT_EQ(activity.webpageURL->absoluteString(), "https://q.example/a");
@@ -30,9 +37,11 @@ TEST(LaunchArguments, EventsKeepTheirCommandLineOrder) {
 TEST(LaunchArguments, RefusesWhatItCannotUse) {
   const std::vector<std::pair<std::vector<const char*>, std::string>> cases{
       {{"--verbose"}, "unknown option: --verbose"},
+      {{"--signin-data", "x.json"}, "unknown option: --signin-data"},  // not registered here
       {{"--package"}, "--package needs a folder"},
       {{"--open-url"}, "--open-url needs a URL"},
-      {{"--signin-data"}, "--signin-data needs a file"},
+      {{"--answers"}, "--answers needs a file"},
+      {{"--answers", ""}, "--answers needs a file"},
       {{"--open-url", "chat/1"}, "--open-url: not an absolute URL: chat/1"},
       {{"--continue-activity", "type"}, "--continue-activity needs a type and a URL"},
   };
@@ -42,6 +51,14 @@ TEST(LaunchArguments, RefusesWhatItCannotUse) {
     ASSERT_TRUE(std::holds_alternative<LaunchArgumentsError>(parsed));
     EXPECT_EQ(std::get<LaunchArgumentsError>(parsed).message, message);
   }
+}
+
+TEST(LaunchArguments, TheUsageNamesTheRegisteredOptions) {
+  const std::string usage = ui::launchUsage(kFacilityOptions);
+  EXPECT_EQ(usage.substr(0, usage.find('\n')),
+            "usage: quorin-host [--package DIR] [--answers FILE] [--open-url URL]... "
+            "[--continue-activity TYPE URL]...");
+  EXPECT_NE(usage.find("\n  --answers FILE                 what the service answers\n"), std::string::npos) << usage;
 }
 
 }  // namespace
