@@ -70,23 +70,41 @@ TEST_F(HostEndToEnd, TheBundleReachesTheVideoEditorAmongTheNativeModules) {
   EXPECT_FALSE(std::filesystem::exists(cache / "quorin" / "quorin-video-edits-v1" / jobId));
 }
 
+// The first URL to open is also the launch option, wherever it stands.
 TEST_F(HostEndToEnd, DeliversLaunchURLAndEventsInOrder) {
-  const auto result = runBundle(R"(
+  testsupport::writeFile(package / "main.jsbundle", R"(
     const seen = [];
     host.linking.addListener("url", (e) => seen.push(e.url));
-    host.linking.addListener("userActivity", (e) => {
-      seen.push(e.activityType + " " + e.webpageURL);
+    host.linking.addListener("userActivity", (e) => seen.push(e.activityType + " " + e.webpageURL));
+    host.linking.addListener("url", (e) => {
+      if (e.url !== "quorin://last") return;
       console.log(JSON.stringify(seen));
       host.exit(0);
     });
     host.registerApp("main", (props) => console.log(JSON.stringify(props)));
-  )",
-                                {"--open-url", "quorin://chat/1", "--open-url", "quorin://chat/2",
-                                 "--continue-activity", "com.quorin.view", "https://quorin.example/c/9"});
-  EXPECT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_EQ(result.out,
-            "{\"UIApplicationLaunchOptionsURLKey\":\"quorin://chat/1\"}\n"
-            "[\"quorin://chat/1\",\"quorin://chat/2\",\"com.quorin.view https://quorin.example/c/9\"]\n");
+  )");
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string out;
+  };
+  const Case cases[] = {
+      {{"--open-url", "quorin://chat/1", "--open-url", "quorin://chat/2", "--continue-activity", "com.quorin.view",
+        "https://quorin.example/c/9", "--open-url", "quorin://last"},
+       "{\"UIApplicationLaunchOptionsURLKey\":\"quorin://chat/1\"}\n"
+       "[\"quorin://chat/1\",\"quorin://chat/2\",\"com.quorin.view https://quorin.example/c/9\",\"quorin://last\"]\n"},
+      {{"--continue-activity", "com.quorin.view", "https://quorin.example/c/9", "--open-url", "quorin://chat/2",
+        "--open-url", "quorin://last"},
+       "{\"UIApplicationLaunchOptionsURLKey\":\"quorin://chat/2\"}\n"
+       "[\"com.quorin.view https://quorin.example/c/9\",\"quorin://chat/2\",\"quorin://last\"]\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments.front());
+    std::vector<std::string> argv{testsupport::hostExecutable(), "--package", package.path().string()};
+    argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+    const auto result = testsupport::runProcess(argv);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, c.out);
+  }
 }
 
 TEST_F(HostEndToEnd, ReportsLaterFailuresAndKeepsRunning) {

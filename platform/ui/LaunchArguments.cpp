@@ -23,6 +23,13 @@ std::string usageLine(const std::string& option, const std::string& summary) {
 
 }  // namespace
 
+std::optional<foundation::URL> LaunchArguments::launchURL() const {
+  for (const auto& event : events) {
+    if (const auto* url = std::get_if<foundation::URL>(&event)) return *url;
+  }
+  return std::nullopt;
+}
+
 std::string launchUsage(const std::vector<LaunchOption>& facilityOptions) {
   std::string synopsis = "usage: quorin-host [--package DIR]";
   std::string lines = usageLine("--package DIR", "the application package (default: the executable's folder)");

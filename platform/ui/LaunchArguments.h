@@ -36,6 +36,10 @@ struct LaunchArguments {
   std::vector<GivenLaunchOption> facilityOptions;  // in command-line order
   std::vector<LaunchEvent> events;
   bool help = false;
+
+  // The URL the process was started to open: the first --open-url, wherever
+  // it stands among the events.
+  std::optional<foundation::URL> launchURL() const;
 };
 
 struct LaunchArgumentsError {

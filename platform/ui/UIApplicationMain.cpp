@@ -67,23 +67,21 @@ void endProcessIfShutdownHangs(int exitCode) {
   }).detach();
 }
 
-void deliverLaunch(UIApplication& application, const std::vector<LaunchEvent>& events) {
+void deliverLaunch(UIApplication& application, const LaunchArguments& arguments) {
   auto delegate = application.delegate();
   // The launch scene, in which the application shows its window.
   auto scene = std::make_shared<UIWindowScene>();
   scene->setActivationState(UISceneActivationState::foregroundInactive);
   application.connectScene(scene);
   std::optional<foundation::Dictionary> launchOptions;
-  if (!events.empty()) {
-    if (const auto* url = std::get_if<foundation::URL>(&events.front())) {
-      launchOptions = foundation::Dictionary{{"UIApplicationLaunchOptionsURLKey", *url}};
-    }
+  if (auto url = arguments.launchURL()) {
+    launchOptions = foundation::Dictionary{{"UIApplicationLaunchOptionsURLKey", *url}};
   }
   delegate->willFinishLaunchingWithOptions(application, launchOptions);
   delegate->didFinishLaunchingWithOptions(application, launchOptions);
   scene->setActivationState(UISceneActivationState::foregroundActive);
   delegate->applicationDidBecomeActive(application);
-  for (const auto& event : events) {
+  for (const auto& event : arguments.events) {
     if (const auto* url = std::get_if<foundation::URL>(&event)) {
       delegate->openURL(application, *url, {});
     } else {
@@ -129,7 +127,7 @@ int UIApplicationMain(int argc, char** argv, const std::optional<std::string>& p
 
   auto& mainQueue = foundation::MainQueue::shared();
   mainQueue.adoptCurrentThreadAsMain();
-  mainQueue.post([&application, &arguments] { deliverLaunch(*application, arguments.events); });
+  mainQueue.post([&application, &arguments] { deliverLaunch(*application, arguments); });
   mainQueue.run();
 
   const int exitCode = application->exitCode().value_or(0);

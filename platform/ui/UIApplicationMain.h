@@ -10,9 +10,10 @@
 // - `principalClassName` empty means the standard `UIApplication`; the
 //   delegate class must be registered in `ClassRegistry<UIApplicationDelegate>`.
 // - The launch options hold "UIApplicationLaunchOptionsURLKey" when the
-//   process was started to open a URL (the first --open-url), else there are
-//   none. After the launch, every --open-url and --continue-activity is
-//   delivered in command-line order through the delegate's messages.
+//   process was started to open a URL (the first --open-url, wherever it
+//   stands), else there are none. After the launch, every --open-url and
+//   --continue-activity is delivered in command-line order through the
+//   delegate's messages.
 // - When the run loop ends, the delegate hears `applicationWillTerminate`,
 //   then the application and the delegate are released (and with them the
 //   runtime), then the main queue closes. If that has not ended the process

@@ -32,6 +32,13 @@ TEST(LaunchArguments, EventsKeepTheirCommandLineOrder) {
   EXPECT_EQ(activity.activityType, "com.quorin.view");
   EXPECT_EQ(activity.webpageURL->absoluteString(), "https://q.example/a");
   EXPECT_EQ(std::get<foundation::URL>(arguments.events[1]).absoluteString(), "quorin://b");
+  // The first URL to open is the launch's, though an activity comes first.
+  EXPECT_EQ(arguments.launchURL()->absoluteString(), "quorin://b");
+}
+
+TEST(LaunchArguments, WithoutAURLToOpenTheLaunchHasNone) {
+  const auto parsed = parse({"--continue-activity", "com.quorin.view", "https://q.example/a"});
+  EXPECT_FALSE(std::get<LaunchArguments>(parsed).launchURL());
 }
 
 TEST(LaunchArguments, RefusesWhatItCannotUse) {
