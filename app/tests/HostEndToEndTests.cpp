@@ -66,7 +66,7 @@ TEST_F(HostEndToEnd, TheBundleReachesTheVideoEditorAmongTheNativeModules) {
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.out,
             "59 QuorinVideoEditor cancel,export,probe,release\n"
-            "TypeError: QuorinVideoEditor.release: argument 1 must be a string, got number\n");
+            "TypeError: QuorinVideoEditor.release: argument 1 must be a string, got 7\n");
   EXPECT_FALSE(std::filesystem::exists(cache / "quorin" / "quorin-video-edits-v1" / jobId));
 }
 

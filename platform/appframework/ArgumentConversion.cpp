@@ -2,32 +2,17 @@
 
 #include "js/HostFunction.h"
 #include "js/JSStringHandle.h"
+#include "js/ValueDescription.h"
 
 namespace appframework {
 
 namespace {
 
-std::string typeName(JSContextRef ctx, JSValueRef value) {
-  switch (JSValueGetType(ctx, value)) {
-    case kJSTypeUndefined: return "undefined";
-    case kJSTypeNull: return "null";
-    case kJSTypeBoolean: return "boolean";
-    case kJSTypeNumber: return "number";
-    case kJSTypeString: return "string";
-    case kJSTypeSymbol: return "symbol";
-    case kJSTypeBigInt: return "bigint";
-    case kJSTypeObject:
-      if (JSValueIsArray(ctx, value)) return "array";
-      return JSObjectIsFunction(ctx, JSValueToObject(ctx, value, nullptr)) ? "function" : "object";
-  }
-  return "unknown";
-}
-
 void require(JSContextRef ctx, JSValueRef value, JSType type, const char* expected, const std::string& call,
              std::size_t position) {
   if (JSValueGetType(ctx, value) == type) return;
   throw js::Exception(call + ": argument " + std::to_string(position) + " must be " + expected + ", got " +
-                          typeName(ctx, value),
+                          js::describeValue(ctx, value),
                       js::ErrorKind::TypeError);
 }
 

@@ -7,7 +7,8 @@
 // Contract: a wrong number of arguments, or an argument of the wrong type,
 // throws a `js::Exception` of kind TypeError whose message names the call
 // ("Module.function"), the position (from 1) and the expected type, and what
-// came instead; nothing of the call has run yet.
+// came instead, described in bounded time and size without running the
+// bundle's code (js/ValueDescription.h); nothing of the call has run yet.
 // Threads: JavaScript thread only.
 
 #include <JavaScriptCore/JavaScript.h>

@@ -129,7 +129,7 @@ JSObjectRef makeSyncFunction(JSContextRef ctx, std::shared_ptr<const SyncFunctio
     try {
       call();
     } catch (...) {
-      throw js::ThrownValue{Rejection::from(std::current_exception(), label).makeError(c)};
+      throw js::ThrownValue(c, Rejection::from(std::current_exception(), label).makeError(c));
     }
     return JSValueMakeUndefined(c);
   };

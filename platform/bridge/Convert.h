@@ -10,12 +10,17 @@
 // would take the value as this type (used to pick a variant's alternative).
 // - optional<T>: undefined is absent; absent is written as undefined.
 // - NullMarker: null.
-// - vector<T>: an array, read element by element in order; written as an
-//   array made at its final length. It can convert when the value is an
-//   array that is empty or whose element 0 can convert.
+// - vector<T>: an array (whatever Array.isArray accepts), read element by
+//   element in order, growing as elements arrive (never sized from the
+//   length alone); written as an array made at its final length. It can
+//   convert when the value is an array that is empty or whose element 0 can
+//   convert.
 // - variant<A, B...>: the first alternative that can convert; otherwise
 //   "Cannot convert "<String(value)>" to any type in variant<A, B>!" with the
-//   alternatives' raw type names.
+//   alternatives' raw type names, String(value) cut after 100 units
+//   (js::toBoundedString).
+// Exceptions that the bundle's code throws while a value is read (getters,
+// Proxy traps, toString) propagate unchanged as js::ThrownValue.
 // Threads: JavaScript thread only.
 
 #include <JavaScriptCore/JavaScript.h>
@@ -34,6 +39,7 @@
 #include "bridge/TypeName.h"
 #include "js/Access.h"
 #include "js/HostFunction.h"
+#include "js/ValueDescription.h"
 #include "js/Values.h"
 
 namespace bridge {
@@ -58,7 +64,9 @@ struct Convert<bool> {
 template <>
 struct Convert<NullMarker> {
   static NullMarker fromJS(JSContextRef ctx, JSValueRef value) {
-    if (!JSValueIsNull(ctx, value)) throw js::Exception(js::toString(ctx, value) + " is not null", js::ErrorKind::TypeError);
+    if (!JSValueIsNull(ctx, value)) {
+      throw js::Exception(js::describeValue(ctx, value) + " is not null", js::ErrorKind::TypeError);
+    }
     return {};
   }
   static JSValueRef toJS(JSContextRef ctx, NullMarker) { return js::nullValue(ctx); }
@@ -85,7 +93,6 @@ struct Convert<std::vector<T>> {
     JSObjectRef array = js::asArray(ctx, js::asObject(ctx, value));
     const size_t length = js::arrayLength(ctx, array);
     std::vector<T> items;
-    items.reserve(length);
     for (size_t i = 0; i < length; ++i) items.push_back(Convert<T>::fromJS(ctx, js::elementAt(ctx, array, i)));
     return items;
   }
@@ -96,7 +103,7 @@ struct Convert<std::vector<T>> {
     return js::makeArray(ctx, elements);
   }
   static bool canConvert(JSContextRef ctx, JSValueRef value) {
-    if (!JSValueIsObject(ctx, value) || !js::isArray(ctx, value)) return false;
+    if (!js::isArray(ctx, value)) return false;
     JSObjectRef array = JSValueToObject(ctx, value, nullptr);
     return js::arrayLength(ctx, array) == 0 || Convert<T>::canConvert(ctx, js::elementAt(ctx, array, 0));
   }
@@ -116,8 +123,8 @@ struct Convert<std::variant<Alternatives...>> {
     if (!result) {
       std::string names;
       ((names += (names.empty() ? "" : ", ") + rawTypeName<Alternatives>()), ...);
-      throw std::runtime_error("Cannot convert \"" + js::toString(ctx, value) + "\" to any type in variant<" + names +
-                               ">!");
+      throw std::runtime_error("Cannot convert \"" + js::toBoundedString(ctx, value) + "\" to any type in variant<" +
+                               names + ">!");
     }
     return std::move(*result);
   }
@@ -141,7 +148,7 @@ struct Convert<std::shared_ptr<T>> {
     const std::shared_ptr<BridgeObject>* state = nativeStateOf(ctx, value);
     std::shared_ptr<T> object = state ? std::dynamic_pointer_cast<T>(*state) : nullptr;
     if (!object) {
-      throw js::Exception(js::toString(ctx, value) + " is not a native " + readableTypeName<T>() + " object",
+      throw js::Exception(js::describeValue(ctx, value) + " is not a native " + readableTypeName<T>() + " object",
                           js::ErrorKind::TypeError);
     }
     return object;

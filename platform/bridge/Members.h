@@ -16,7 +16,9 @@
 // 3. Each parameter is converted in order from its argument, or from the
 //    shape's one default undefined value past the given count; the operation
 //    is called through the virtual member pointer; the result is converted.
-// 4. A standard failure from step 3 becomes an Error "<label>: <text>";
+// 4. A standard failure from step 3 becomes an Error "<label>: <text>"; an
+//    exception of the bundle's own code (js::ThrownValue: a throwing getter
+//    or Proxy trap met while an argument was read) is thrown on unchanged;
 //    anything else thrown becomes "`<label>` threw an unknown <raw type name>
 //    error.".
 // The code of a wrapper exists once per signature (interface, result and
@@ -103,6 +105,8 @@ JSValueRef invoke(JSContextRef ctx, JSObjectRef self, std::span<const JSValueRef
         return Convert<std::decay_t<Result>>::toJS(ctx, ((*object).*operation)(std::get<I>(std::move(parameters))...));
       }
     }(std::make_index_sequence<Shape::declared>{});
+  } catch (const js::ThrownValue&) {
+    throw;
   } catch (const std::exception& failure) {
     throw js::Exception(label() + ": " + failure.what());
   } catch (...) {

@@ -1,8 +1,13 @@
 #include "js/Access.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "js/HostFunction.h"
 #include "js/JSStringHandle.h"
 #include "js/PropertyNames.h"
+#include "js/Runtime.h"
+#include "js/ValueDescription.h"
 #include "js/Values.h"
 
 namespace js {
@@ -10,7 +15,7 @@ namespace js {
 namespace {
 
 [[noreturn]] void refuse(JSContextRef ctx, JSValueRef value, const char* kind) {
-  throw Exception(toString(ctx, value) + " is not " + kind, ErrorKind::TypeError);
+  throw Exception(describeValue(ctx, value) + " is not " + kind, ErrorKind::TypeError);
 }
 
 }  // namespace
@@ -31,7 +36,7 @@ bool asBoolean(JSContextRef ctx, JSValueRef value) {
 }
 
 JSObjectRef asArray(JSContextRef ctx, JSObjectRef object) {
-  if (!JSValueIsArray(ctx, object)) refuse(ctx, object, "an array");
+  if (!isArray(ctx, object)) refuse(ctx, object, "an array");
   return object;
 }
 
@@ -41,16 +46,26 @@ JSObjectRef asFunction(JSContextRef ctx, JSObjectRef object) {
 }
 
 bool isArray(JSContextRef ctx, JSValueRef value) {
-  return JSValueIsArray(ctx, value);
+  if (!JSValueIsObject(ctx, value)) return false;
+  // The engine's own test knows plain arrays only; the built-in also knows
+  // the Proxies that wrap one.
+  return JSValueIsArray(ctx, value) || Runtime::current().intrinsics().isArray(ctx, value);
 }
 
 size_t arrayLength(JSContextRef ctx, JSObjectRef array) {
-  const double length = JSValueToNumber(ctx, getProperty(ctx, array, propertyName("length")), nullptr);
-  return length > 0 ? static_cast<size_t>(length) : 0;
+  JSValueRef exception = nullptr;
+  const double length = JSValueToNumber(ctx, getProperty(ctx, array, propertyName("length")), &exception);
+  if (exception) throw ThrownValue(ctx, exception);
+  constexpr double kMaxLength = 9007199254740991.0;  // 2^53 - 1
+  if (!(length > 0)) return 0;  // NaN too
+  return static_cast<size_t>(std::min(std::trunc(length), kMaxLength));
 }
 
 JSValueRef elementAt(JSContextRef ctx, JSObjectRef array, size_t index) {
-  return JSObjectGetPropertyAtIndex(ctx, array, static_cast<unsigned>(index), nullptr);
+  JSValueRef exception = nullptr;
+  JSValueRef element = JSObjectGetPropertyAtIndex(ctx, array, static_cast<unsigned>(index), &exception);
+  if (exception) throw ThrownValue(ctx, exception);
+  return element;
 }
 
 }  // namespace js

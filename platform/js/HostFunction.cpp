@@ -25,7 +25,7 @@ JSValueRef callAsFunction(JSContextRef ctx, JSObjectRef function, JSObjectRef se
   } catch (const Exception& failure) {
     *exception = makeError(ctx, failure.what(), failure.kind());
   } catch (const ThrownValue& thrown) {
-    *exception = thrown.value;
+    *exception = thrown.value();
   } catch (const std::exception& failure) {
     *exception = makeError(ctx, failure.what());
   }

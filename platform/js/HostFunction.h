@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "js/ThrownValue.h"
 #include "js/Values.h"
 
 namespace js {
@@ -33,11 +34,6 @@ class Exception : public std::runtime_error {
 
  private:
   ErrorKind kind_;
-};
-
-// A JavaScript value to throw as it is (for example an error built by hand).
-struct ThrownValue {
-  JSValueRef value;
 };
 
 JSObjectRef makeFunction(JSContextRef ctx, std::string_view name, HostCallable body);

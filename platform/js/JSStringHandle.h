@@ -33,5 +33,9 @@ class JSStringHandle {
 };
 
 std::string toUTF8(JSStringRef string);
+// The first `units` UTF-16 units of the text (all of it when it is shorter)
+// as UTF-8, converting nothing beyond them; a surrogate pair that the limit
+// would split is left out whole.
+std::string toUTF8Prefix(JSStringRef string, size_t units);
 
 }  // namespace js

@@ -40,6 +40,8 @@ class Runtime::ThreadQueue final : public JobQueue {
       if (closed_) return;
       try {
         job(runtimeContext_);
+      } catch (const ThrownValue& thrown) {
+        reportException(runtimeContext_, "a job on the JavaScript thread", thrown.value());
       } catch (const std::exception& failure) {
         std::cerr << "quorin-host: error on the JavaScript thread: " << failure.what() << std::endl;
       }
@@ -153,6 +155,7 @@ Runtime::Runtime(const std::string& name) : queue_(std::make_shared<ThreadQueue>
     JSGlobalContextSetName(context_, contextName.get());
     // Before any script runs, or compiled code may never check the limit.
     checkScriptForStops(context_, &stopping_);
+    intrinsics_.emplace(context_);
     installConsole(context_);
     installRejectionReporter(context_);
     setProperty(context_, JSContextGetGlobalObject(context_), "host", JSObjectMake(context_, nullptr, nullptr));
@@ -241,6 +244,7 @@ void Runtime::teardown() {
   }
   teardownHooks_.clear();
   queue_->close();
+  intrinsics_.reset();
   JSGlobalContextRelease(context_);
   context_ = nullptr;
   released_.set_value();

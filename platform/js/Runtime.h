@@ -22,7 +22,8 @@
 //   queue (later posts are dropped) and releases the context. The destructor
 //   shuts down if that has not happened and joins the thread.
 // - `current()` is the runtime whose JavaScript thread calls it; per-runtime
-//   state (the property-name cache, the bridge runtime's state) hangs off it.
+//   state (the property-name cache, the engine's built-ins as they were at
+//   start, the bridge runtime's state) hangs off it.
 
 #include <JavaScriptCore/JavaScript.h>
 
@@ -32,9 +33,11 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "js/Intrinsics.h"
 #include "js/PropertyNames.h"
 
 namespace js {
@@ -72,6 +75,7 @@ class Runtime {
   static Runtime& current();
   JSGlobalContextRef context() const { return context_; }
   PropertyNameCache& propertyNames() { return propertyNames_; }
+  const Intrinsics& intrinsics() const { return *intrinsics_; }
   JSObjectRef hostObject() const;
   void addTeardownHook(std::function<void(JSContextRef)> hook);
 
@@ -95,6 +99,7 @@ class Runtime {
   std::mutex stopHooksMutex_;  // orders addStopHook against the start of the shutdown
   std::vector<std::function<void()>> stopHooks_;
   PropertyNameCache propertyNames_;
+  std::optional<Intrinsics> intrinsics_;
   std::promise<void> released_;
   std::shared_future<void> releasedFuture_;
   std::once_flag shutdownOnce_;

@@ -1,8 +1,22 @@
 #include "js/Values.h"
 
 #include "js/JSStringHandle.h"
+#include "js/ThrownValue.h"
 
 namespace js {
+
+namespace {
+
+// A read for making or reporting an error, which must not fail itself: a
+// read that throws counts as undefined.
+JSValueRef readOrUndefined(JSContextRef ctx, JSObjectRef object, const char* name) {
+  JSStringHandle key(name);
+  JSValueRef exception = nullptr;
+  JSValueRef value = JSObjectGetProperty(ctx, object, key.get(), &exception);
+  return exception ? undefinedValue(ctx) : value;
+}
+
+}  // namespace
 
 JSValueRef makeString(JSContextRef ctx, std::string_view utf8) {
   JSStringHandle string(utf8);
@@ -23,7 +37,7 @@ JSObjectRef makeError(JSContextRef ctx, std::string_view message, ErrorKind kind
   JSValueRef arguments[] = {makeString(ctx, message)};
   if (kind == ErrorKind::Error) return JSObjectMakeError(ctx, 1, arguments, nullptr);
   const char* name = kind == ErrorKind::TypeError ? "TypeError" : "RangeError";
-  JSValueRef constructor = getProperty(ctx, JSContextGetGlobalObject(ctx), name);
+  JSValueRef constructor = readOrUndefined(ctx, JSContextGetGlobalObject(ctx), name);
   JSObjectRef error = JSObjectCallAsConstructor(ctx, JSValueToObject(ctx, constructor, nullptr), 1, arguments, nullptr);
   return error ? error : JSObjectMakeError(ctx, 1, arguments, nullptr);
 }
@@ -51,7 +65,10 @@ void setProperty(JSContextRef ctx, JSObjectRef object, JSStringRef name, JSValue
 }
 
 JSValueRef getProperty(JSContextRef ctx, JSObjectRef object, JSStringRef name) {
-  return JSObjectGetProperty(ctx, object, name, nullptr);
+  JSValueRef exception = nullptr;
+  JSValueRef value = JSObjectGetProperty(ctx, object, name, &exception);
+  if (exception) throw ThrownValue(ctx, exception);
+  return value;
 }
 
 std::string toString(JSContextRef ctx, JSValueRef value) {
@@ -76,12 +93,12 @@ std::string describeException(JSContextRef ctx, JSValueRef exception) {
   std::string text = toString(ctx, exception);
   if (!JSValueIsObject(ctx, exception)) return text;
   JSObjectRef error = JSValueToObject(ctx, exception, nullptr);
-  JSValueRef sourceURL = getProperty(ctx, error, "sourceURL");
-  JSValueRef line = getProperty(ctx, error, "line");
+  JSValueRef sourceURL = readOrUndefined(ctx, error, "sourceURL");
+  JSValueRef line = readOrUndefined(ctx, error, "line");
   if (JSValueIsString(ctx, sourceURL) && JSValueIsNumber(ctx, line)) {
     text += "\n    at " + toString(ctx, sourceURL) + ":" + toString(ctx, line);
   }
-  JSValueRef stack = getProperty(ctx, error, "stack");
+  JSValueRef stack = readOrUndefined(ctx, error, "stack");
   if (JSValueIsString(ctx, stack)) {
     const std::string frames = toString(ctx, stack);
     if (!frames.empty()) text += "\n" + frames;

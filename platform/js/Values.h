@@ -30,8 +30,10 @@ JSObjectRef makeObject(JSContextRef ctx);
 // A new array holding the values, made at its final length.
 JSObjectRef makeArray(JSContextRef ctx, std::span<const JSValueRef> elements);
 
-// Plain property writes and reads (a missing key reads as undefined). The
-// overloads taking a handle suit cached names (js/PropertyNames.h).
+// Plain property writes and reads (a missing key reads as undefined). A read
+// that throws (a getter, a Proxy trap) throws that very exception on as
+// js::ThrownValue. The overloads taking a handle suit cached names
+// (js/PropertyNames.h).
 void setProperty(JSContextRef ctx, JSObjectRef object, std::string_view name, JSValueRef value);
 JSValueRef getProperty(JSContextRef ctx, JSObjectRef object, std::string_view name);
 void setProperty(JSContextRef ctx, JSObjectRef object, JSStringRef name, JSValueRef value);

@@ -8,6 +8,7 @@
 
 #include "foundation/MainQueue.h"
 #include "js/HostFunction.h"
+#include "js/ValueDescription.h"
 #include "js/Values.h"
 #include "runtime/ComponentViewFactory.h"
 #include "runtime/EventHandlers.h"
@@ -18,13 +19,6 @@ namespace runtime {
 
 namespace {
 
-// What a bad argument was, for error messages: texts quoted, others as
-// JavaScript writes them.
-std::string describe(JSContextRef ctx, JSValueRef value) {
-  if (JSValueIsString(ctx, value)) return js::toJSON(ctx, value).value_or("");
-  return js::toString(ctx, value);
-}
-
 JSValueRef argument(JSContextRef ctx, std::span<const JSValueRef> arguments, size_t index) {
   return index < arguments.size() ? arguments[index] : JSValueMakeUndefined(ctx);
 }
@@ -33,7 +27,8 @@ JSValueRef argument(JSContextRef ctx, std::span<const JSValueRef> arguments, siz
 JSObjectRef propsArgument(JSContextRef ctx, JSValueRef value, const std::string& call) {
   if (JSValueIsUndefined(ctx, value)) return nullptr;
   if (!JSValueIsObject(ctx, value) || JSValueIsArray(ctx, value)) {
-    throw js::Exception(call + ": props must be an object, got " + describe(ctx, value), js::ErrorKind::TypeError);
+    throw js::Exception(call + ": props must be an object, got " + js::describeValue(ctx, value),
+                        js::ErrorKind::TypeError);
   }
   return JSValueToObject(ctx, value, nullptr);
 }
@@ -146,13 +141,15 @@ void NativeViewLayer::onMain(const std::string& call, const std::function<void(M
 int NativeViewLayer::mountedTag(JSContextRef ctx, JSValueRef value, const std::string& call) const {
   if (!JSValueIsNumber(ctx, value)) {
     throw js::Exception(call + ": the tag must be the number that host.views.mount answered, got " +
-                            describe(ctx, value),
+                            js::describeValue(ctx, value),
                         js::ErrorKind::TypeError);
   }
   const double number = JSValueToNumber(ctx, value, nullptr);
   const bool possible = number == std::floor(number) && number >= 1 && number < nextTag_;
   auto found = possible ? mounted_.find(static_cast<int>(number)) : mounted_.end();
-  if (found == mounted_.end()) throw js::Exception(call + ": no view is mounted under tag " + describe(ctx, value));
+  if (found == mounted_.end()) {
+    throw js::Exception(call + ": no view is mounted under tag " + js::describeValue(ctx, value));
+  }
   return found->first;
 }
 
@@ -160,8 +157,9 @@ JSValueRef NativeViewLayer::mount(JSContextRef ctx, std::span<const JSValueRef> 
   const std::string call = "host.views.mount";
   JSValueRef component = argument(ctx, arguments, 0);
   if (!JSValueIsString(ctx, component)) {
-    throw js::Exception(call + "(component, props): the component must be a name, got " + describe(ctx, component),
-                        js::ErrorKind::TypeError);
+    throw js::Exception(
+        call + "(component, props): the component must be a name, got " + js::describeValue(ctx, component),
+        js::ErrorKind::TypeError);
   }
   const std::string name = js::toString(ctx, component);
   auto descriptor = ComponentViewFactory::currentComponentViewFactory().componentDescriptor(name);
@@ -170,8 +168,8 @@ JSValueRef NativeViewLayer::mount(JSContextRef ctx, std::span<const JSValueRef> 
     for (const auto& registered : ComponentViewFactory::currentComponentViewFactory().componentNames()) {
       known += (known.empty() ? "" : ", ") + registered;
     }
-    throw js::Exception(call + ": no native component is registered under the name " + describe(ctx, component) +
-                        " (registered: " + (known.empty() ? "none" : known) + ")");
+    throw js::Exception(call + ": no native component is registered under the name " +
+                        js::describeValue(ctx, component) + " (registered: " + (known.empty() ? "none" : known) + ")");
   }
   JSObjectRef propsObject = propsArgument(ctx, argument(ctx, arguments, 1), call + "(component, props)");
   SharedViewProps props = parse(*descriptor, nullptr, ctx, propsObject);

@@ -1,5 +1,6 @@
 #include "runtime/RawProps.h"
 
+#include <memory>
 #include <stdexcept>
 
 #include "js/JSStringHandle.h"
@@ -30,21 +31,16 @@ void RawPropsParser::parse(RawProps& rawProps) const {
   rawProps.parsed_ = true;
   if (!rawProps.object_) return;
   JSContextRef ctx = rawProps.ctx_;
-  JSPropertyNameArrayRef names = JSObjectCopyPropertyNames(ctx, rawProps.object_);
-  const size_t count = JSPropertyNameArrayGetCount(names);
+  const std::unique_ptr<OpaqueJSPropertyNameArray, decltype(&JSPropertyNameArrayRelease)> names(
+      JSObjectCopyPropertyNames(ctx, rawProps.object_), &JSPropertyNameArrayRelease);
+  const size_t count = JSPropertyNameArrayGetCount(names.get());
   rawProps.values_.reserve(count);
   for (size_t i = 0; i < count; ++i) {
-    JSStringRef name = JSPropertyNameArrayGetNameAtIndex(names, i);
-    JSValueRef exception = nullptr;
-    JSValueRef value = JSObjectGetProperty(ctx, rawProps.object_, name, &exception);
-    if (exception) {
-      std::string message = "reading the prop \"" + js::toUTF8(name) + "\" threw " + js::toString(ctx, exception);
-      JSPropertyNameArrayRelease(names);
-      throw std::runtime_error(message);
-    }
+    JSStringRef name = JSPropertyNameArrayGetNameAtIndex(names.get(), i);
+    // A getter that throws ends the parse with its own exception.
+    JSValueRef value = js::getProperty(ctx, rawProps.object_, name);
     rawProps.values_.emplace_back(js::toUTF8(name), RawValue(ctx, value));
   }
-  JSPropertyNameArrayRelease(names);
 }
 
 }  // namespace runtime

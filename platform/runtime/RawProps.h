@@ -8,7 +8,9 @@
 // - A `RawProps` made from an object holds nothing until a component
 //   descriptor's `RawPropsParser` parses it; parsing reads every own
 //   enumerable property once, in the object's order, and keeps each value
-//   alive while the raw props live. Parsing twice changes nothing.
+//   alive while the raw props live. A getter that throws ends the parse with
+//   its exception, unchanged (js::ThrownValue). Parsing twice changes
+//   nothing.
 // - `at(key)` answers the value of a present key, or null. Asking before
 //   parsing is a programming error (std::logic_error).
 // - A `RawValue` reads back as the JavaScript value it was given.

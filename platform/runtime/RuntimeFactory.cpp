@@ -8,6 +8,7 @@
 #include "foundation/NSBundle.h"
 #include "js/HostFunction.h"
 #include "js/JSStringHandle.h"
+#include "js/ValueDescription.h"
 #include "js/Values.h"
 #include "runtime/AppRegistry.h"
 #include "runtime/DictionaryConversion.h"
@@ -28,8 +29,9 @@ void installExit(JSContextRef ctx, JSObjectRef host) {
     if (!arguments.empty() && !JSValueIsUndefined(c, arguments[0])) {
       code = JSValueIsNumber(c, arguments[0]) ? JSValueToNumber(c, arguments[0], nullptr) : -1;
       if (!(code >= 0 && code <= 255) || code != static_cast<int>(code)) {
-        throw js::Exception("host.exit(code) needs an integer from 0 to 255, got " + js::toString(c, arguments[0]),
-                            js::ErrorKind::TypeError);
+        throw js::Exception(
+            "host.exit(code) needs an integer from 0 to 255, got " + js::describeValue(c, arguments[0]),
+            js::ErrorKind::TypeError);
       }
     }
     std::cout.flush();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "js/ValueDescription.h"
 #include "js/Values.h"
 
 namespace runtime {
@@ -15,7 +16,7 @@ std::optional<double> readLength(JSContextRef ctx, JSObjectRef style, const char
   const double points = JSValueIsNumber(ctx, value) ? JSValueToNumber(ctx, value, nullptr) : -1;
   if (!std::isfinite(points) || points < 0) {
     throw std::runtime_error(std::string(name) + " must be a number of points, 0 or more, got " +
-                             js::toString(ctx, value));
+                             js::describeValue(ctx, value));
   }
   return points;
 }
@@ -36,7 +37,9 @@ ViewProps::ViewProps(const std::string& componentName, const ViewProps& sourcePr
         height.reset();
         continue;
       }
-      if (!JSValueIsObject(ctx, style)) throw std::runtime_error("must be an object, got " + js::toString(ctx, style));
+      if (!JSValueIsObject(ctx, style)) {
+        throw std::runtime_error("must be an object, got " + js::describeValue(ctx, style));
+      }
       JSObjectRef object = JSValueToObject(ctx, style, nullptr);
       width = readLength(ctx, object, "width");
       height = readLength(ctx, object, "height");

@@ -6,7 +6,7 @@
 
 #include "js/Access.h"
 #include "js/HostFunction.h"
-#include "js/JSStringHandle.h"
+#include "js/ValueDescription.h"
 #include "js/Values.h"
 
 namespace transfer {
@@ -32,7 +32,7 @@ js::Exception badArgument(const std::string& what, const std::string& got) {
 }
 
 js::Exception badArgument(JSContextRef ctx, const std::string& what, JSValueRef value) {
-  return badArgument(what, js::toString(ctx, value));
+  return badArgument(what, js::describeValue(ctx, value));
 }
 
 std::string textArgument(JSContextRef ctx, JSValueRef value, const std::string& what) {
@@ -40,25 +40,15 @@ std::string textArgument(JSContextRef ctx, JSValueRef value, const std::string& 
   return js::toString(ctx, value);
 }
 
-// Reads that may run the bundle's code (getters, Proxy traps, a replaced
-// Object.keys) pass on what it throws.
-JSValueRef propertyOf(JSContextRef ctx, JSObjectRef object, std::string_view name) {
-  JSValueRef exception = nullptr;
-  const js::JSStringHandle key(name);
-  JSValueRef value = JSObjectGetProperty(ctx, object, key.get(), &exception);
-  if (exception) throw js::ThrownValue{exception};
-  return value;
-}
-
 // The object's own enumerable string keys, as the global Object.keys lists
 // them (a Proxy's traps run), with what they throw passed on.
 std::vector<std::string> ownKeys(JSContextRef ctx, JSObjectRef object) {
-  JSObjectRef objectConstructor = js::asObject(ctx, propertyOf(ctx, JSContextGetGlobalObject(ctx), "Object"));
-  JSObjectRef keysFunction = js::asFunction(ctx, js::asObject(ctx, propertyOf(ctx, objectConstructor, "keys")));
+  JSObjectRef objectConstructor = js::asObject(ctx, js::getProperty(ctx, JSContextGetGlobalObject(ctx), "Object"));
+  JSObjectRef keysFunction = js::asFunction(ctx, js::asObject(ctx, js::getProperty(ctx, objectConstructor, "keys")));
   JSValueRef exception = nullptr;
   JSValueRef argument = object;
   JSValueRef listed = JSObjectCallAsFunction(ctx, keysFunction, nullptr, 1, &argument, &exception);
-  if (exception) throw js::ThrownValue{exception};
+  if (exception) throw js::ThrownValue(ctx, exception);
   JSObjectRef keys = js::asArray(ctx, js::asObject(ctx, listed));
   std::vector<std::string> names;
   const size_t count = js::arrayLength(ctx, keys);
@@ -96,7 +86,7 @@ HTTPHeaderFields headersArgument(JSContextRef ctx, JSValueRef value) {
   }
   JSObjectRef object = JSValueToObject(ctx, value, nullptr);
   for (const auto& name : ownKeys(ctx, object)) {
-    JSValueRef field = propertyOf(ctx, object, name);
+    JSValueRef field = js::getProperty(ctx, object, name);
     if (!isToken(name) || !JSValueIsString(ctx, field)) {
       throw js::Exception("host.transfer.fetch: header \"" + name + "\" needs a token name and a text value",
                           js::ErrorKind::TypeError);

@@ -78,7 +78,7 @@ void installHostTransfer(js::Runtime& runtime, JSContextRef ctx, JSObjectRef hos
     } catch (const js::Exception& failure) {
       return js::makeRejectedPromise(c, js::makeError(c, failure.what(), failure.kind()));
     } catch (const js::ThrownValue& thrown) {
-      return js::makeRejectedPromise(c, thrown.value);
+      return js::makeRejectedPromise(c, thrown.value());
     }
 
     const std::uint64_t number = ++*nextNumber;

@@ -19,6 +19,7 @@
 #include "google-signin-bridge/generated/HybridGoogleSignInButtonSpecWrapper.h"
 #include "google-signin-bridge/generated/JSCallable.h"
 #include "js/Runtime.h"
+#include "js/ThrownValue.h"
 #include "js/Values.h"
 #include "runtime/ComponentDescriptor.h"
 #include "testsupport/JSEvaluation.h"
@@ -165,10 +166,12 @@ class ButtonPropsParsing : public ::testing::Test {
   ButtonPropsParsing() {
     runtime.post([](JSContextRef ctx) {
       js::setProperty(ctx, JSContextGetGlobalObject(ctx), "f", testsupport::evaluateValue(ctx, "(() => {})"));
+      js::setProperty(ctx, JSContextGetGlobalObject(ctx), "marker", testsupport::evaluateValue(ctx, "({})"));
     });
   }
   // Parses the props that the script evaluates to, over `source`; answers
-  // the record, or sets `failure`.
+  // the record, or sets `failure` (to "the marker" when the bundle's global
+  // `marker` was thrown through).
   std::shared_ptr<const Props> parse(const std::string& script, std::shared_ptr<const Props> source = nullptr) {
     std::shared_ptr<const Props> parsed;
     failure.clear();
@@ -178,6 +181,9 @@ class ButtonPropsParsing : public ::testing::Test {
         parsed = std::static_pointer_cast<const Props>(descriptor.cloneProps(source, runtime::RawProps(ctx, object)));
       } catch (const std::exception& error) {
         failure = error.what();
+      } catch (const js::ThrownValue& thrown) {
+        const bool marker = JSValueIsStrictEqual(ctx, thrown.value(), testsupport::evaluateValue(ctx, "marker"));
+        failure = marker ? "the marker" : "another thrown value";
       }
     });
     return parsed;
@@ -237,6 +243,18 @@ TEST_F(ButtonPropsParsing, BadValuesFailWithTheKeyAndTheConversionText) {
   for (const auto& c : cases) {
     EXPECT_FALSE(parse(c.props)) << c.props;
     EXPECT_EQ(failure.rfind(c.message, 0), 0u) << c.props << " gave " << failure;
+  }
+}
+
+TEST_F(ButtonPropsParsing, AGetterThatThrowsEndsTheParseWithItsOwnException) {
+  const char* cases[] = {
+      R"({get colorScheme() { throw marker; }})",
+      R"({onPress: {get f() { throw marker; }}})",
+      R"({hybridRef: new Proxy({}, {get() { throw marker; }})})",
+  };
+  for (const char* props : cases) {
+    EXPECT_FALSE(parse(props)) << props;
+    EXPECT_EQ(failure, "the marker") << props;
   }
 }
 

@@ -6,6 +6,8 @@
 
 #include <malloc.h>
 
+#include <chrono>
+
 #include "TestSigninObject.h"
 #include "bridge/MemberTable.h"
 #include "bridge/TypeName.h"
@@ -86,19 +88,32 @@ TEST_F(SigninInterface, ArgumentCountsAreRefusedBeforeAnythingIsConverted) {
 }
 
 TEST_F(SigninInterface, ArgumentsConvertStrictly) {
+  evaluate(runtime, R"(
+    globalThis.sparse = Object.assign([], {length: 2 ** 32 - 1});
+    globalThis.endless = new Proxy(["a"], {get: (target, key) => key === "length" ? 1e300 : Reflect.get(target, key)});
+  )");
   const std::pair<const char*, const char*> cases[] = {
       {"signin.checkPlayServices(null)", "GoogleSigninBridge.checkPlayServices(...): null is not a boolean"},
       {"signin.revokeAccess(5)", "GoogleSigninBridge.revokeAccess(...): 5 is not a string"},
-      {"signin.requestScopes('email')", "GoogleSigninBridge.requestScopes(...): email is not an object"},
+      {"signin.revokeAccess(sparse)", "GoogleSigninBridge.revokeAccess(...): an array is not a string"},
+      {"signin.requestScopes('email')", R"(GoogleSigninBridge.requestScopes(...): \"email\" is not an object)"},
       {"signin.requestScopes(['email', 3])", "GoogleSigninBridge.requestScopes(...): 3 is not a string"},
+      {"signin.requestScopes(endless)", "GoogleSigninBridge.requestScopes(...): undefined is not a string"},
+      {"signin.requestScopes(new Proxy({}, {}))", "GoogleSigninBridge.requestScopes(...): an object is not an array"},
       {"signin.clearCachedAccessToken(null)", "GoogleSigninBridge.clearCachedAccessToken(...): null is not a string"},
   };
-  for (const auto& [call, message] : cases) EXPECT_EQ(thrown(call), std::string("\"") + message + "\"") << call;
+  for (const auto& [call, message] : cases) {
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(thrown(call), std::string("\"") + message + "\"") << call;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << call << " took too long";
+  }
   evaluate(runtime, "signin.checkPlayServices(); signin.checkPlayServices(false); signin.requestScopes([]);"
-                    "signin.requestScopes(['email', 'profile', 'drive']); signin.revokeAccess('a\\0b')");
+                    "signin.requestScopes(['email', 'profile', 'drive']); signin.revokeAccess('a\\0b');"
+                    "signin.requestScopes(new Proxy(['openid', 'email'], {}))");
   EXPECT_EQ(object->calls,
             (std::vector<std::string>{"checkPlayServices absent", "checkPlayServices false", "requestScopes",
-                                      "requestScopes email profile drive", std::string("revokeAccess a\0b", 16)}));
+                                      "requestScopes email profile drive", std::string("revokeAccess a\0b", 16),
+                                      "requestScopes openid email"}));
 }
 
 TEST_F(SigninInterface, ConfigureReadsItsKeysInOrderUntilOneFails) {
@@ -143,7 +158,7 @@ TEST_F(SigninInterface, ConfigureRefusesValuesOfTheWrongKind) {
                                   bridge::rawTypeName<std::vector<std::string>>() + ">!";
   const std::string label = "GoogleSigninBridge.configure(...): ";
   const std::pair<std::string, std::string> cases[] = {
-      {"'w'", label + "w is not an object"},
+      {"'w'", label + R"(\"w\" is not an object)"},
       {"null", label + "null is not an object"},
       {"{}", label + "undefined is not a string"},
       {"{webClientId: null}", label + "null is not a string"},
@@ -155,9 +170,34 @@ TEST_F(SigninInterface, ConfigureRefusesValuesOfTheWrongKind) {
       {"{webClientId: 'w', scopes: 'email'}", label + "Cannot convert \\\"email\\\" to any type in " + listVariant},
       {"{webClientId: 'w', scopes: [1]}", label + "Cannot convert \\\"1\\\" to any type in " + listVariant},
       {"{webClientId: 'w', scopes: {}}", label + "Cannot convert \\\"[object Object]\\\" to any type in " + listVariant},
+      {"{webClientId: 'w', scopes: Object.assign([1], {length: 2 ** 32 - 1})}",
+       label + "Cannot convert \\\"1" + std::string(99, ',') + "\u2026\\\" to any type in " + listVariant},
       {"{webClientId: 'w', scopes: ['email', 2]}", label + "2 is not a string"},
   };
-  for (const auto& [params, message] : cases) EXPECT_EQ(thrown("signin.configure(" + params + ")"), "\"" + message + "\"") << params;
+  for (const auto& [params, message] : cases) {
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(thrown("signin.configure(" + params + ")"), "\"" + message + "\"") << params;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << params << " took too long";
+  }
+  EXPECT_FALSE(object->configured);
+}
+
+TEST_F(SigninInterface, ConfigureLetsTheExceptionOfAGetterThrough) {
+  evaluate(runtime, "globalThis.marker = new Error('from a getter')");
+  const char* params[] = {
+      "{get webClientId() { throw marker; }}",
+      "{webClientId: 'w', get nonce() { throw marker; }}",
+      "{webClientId: 'w', get scopes() { throw marker; }}",
+      "{webClientId: 'w', scopes: Object.defineProperty(['email', 'profile'], 1, {get() { throw marker; }})}",
+      "{webClientId: 'w', scopes: new Proxy(['email'], {get() { throw marker; }})}",
+      "new Proxy({webClientId: 'w'}, {get() { throw marker; }})",
+  };
+  for (const char* argument : params) {
+    EXPECT_EQ(evaluate(runtime, std::string("try { signin.configure(") + argument +
+                                    "); 'no error' } catch (e) { e === marker }"),
+              "true")
+        << argument;
+  }
   EXPECT_FALSE(object->configured);
 }
 

@@ -78,7 +78,7 @@ TEST_F(QuorinVideoEditorModuleTest, UnknownOrMalformedIdsDoNothing) {
 TEST_F(QuorinVideoEditorModuleTest, WrongArgumentsThrowTypeErrors) {
   const std::pair<std::string, std::string> cases[] = {
       {"cancel()", "QuorinVideoEditor.cancel takes 1 argument, got 0"},
-      {"cancel(1)", "QuorinVideoEditor.cancel: argument 1 must be a string, got number"},
+      {"cancel(1)", "QuorinVideoEditor.cancel: argument 1 must be a string, got 1"},
       {"release('a', 'b')", "QuorinVideoEditor.release takes 1 argument, got 2"},
       {"release(null)", "QuorinVideoEditor.release: argument 1 must be a string, got null"},
   };

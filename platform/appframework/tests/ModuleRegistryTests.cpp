@@ -176,13 +176,17 @@ TEST_F(ModuleRegistryTest, WrongArgumentsAreTypeErrorsBeforeAnyBodyRuns) {
   const Case asyncCases[] = {
       {"describe('a', 1)", "Sample.describe takes 3 arguments, got 2"},
       {"describe('a', 1, true, 4)", "Sample.describe takes 3 arguments, got 4"},
-      {"describe(1, 1, true)", "Sample.describe: argument 1 must be a string, got number"},
-      {"describe('a', '1', true)", "Sample.describe: argument 2 must be a number, got string"},
-      {"describe('a', 1, 'true')", "Sample.describe: argument 3 must be a boolean, got string"},
+      {"describe(1, 1, true)", "Sample.describe: argument 1 must be a string, got 1"},
+      {"describe('a', '1', true)", R"(Sample.describe: argument 2 must be a number, got \"1\")"},
+      {"describe('a', 1, 'true')", R"(Sample.describe: argument 3 must be a boolean, got \"true\")"},
       {"describe(null, 1, true)", "Sample.describe: argument 1 must be a string, got null"},
       {"describe('a', undefined, true)", "Sample.describe: argument 2 must be a number, got undefined"},
-      {"describe('a', 1, [])", "Sample.describe: argument 3 must be a boolean, got array"},
-      {"fail({})", "Sample.fail: argument 1 must be a string, got object"},
+      {"describe('a', 1, [])", "Sample.describe: argument 3 must be a boolean, got an array"},
+      {"describe('a', 1, new Proxy([], {}))", "Sample.describe: argument 3 must be a boolean, got an array"},
+      {"describe(Object.assign([], {length: 2 ** 32 - 1}), 1, true)",
+       "Sample.describe: argument 1 must be a string, got an array"},
+      {"fail({toString() { throw new Error('never called'); }})",
+       "Sample.fail: argument 1 must be a string, got an object"},
   };
   for (const auto& c : asyncCases) {
     EXPECT_EQ(settle("host.nativeModules.Sample." + c.call),
@@ -192,7 +196,7 @@ TEST_F(ModuleRegistryTest, WrongArgumentsAreTypeErrorsBeforeAnyBodyRuns) {
   EXPECT_EQ(js("try { host.nativeModules.Sample.record('a') } catch (e) { e.name + ': ' + e.message }"),
             R"("TypeError: Sample.record takes 2 arguments, got 1")");
   EXPECT_EQ(js("try { host.nativeModules.Sample.record('a', 0) } catch (e) { e.name + ': ' + e.message }"),
-            R"("TypeError: Sample.record: argument 2 must be a boolean, got number")");
+            R"("TypeError: Sample.record: argument 2 must be a boolean, got 0")");
   EXPECT_EQ(seen.bodiesRun, 0);
   std::lock_guard lock(seen.mutex);
   EXPECT_TRUE(seen.recorded.empty());

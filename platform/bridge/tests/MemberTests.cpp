@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "TestObject.h"
 #include "bridge/MemberTable.h"
 #include "bridge/Members.h"
@@ -46,7 +48,8 @@ TEST_F(BridgeMembers, CallsConvertArgumentsAndResults) {
   EXPECT_EQ(evaluate(runtime, "a.echo('a\\0b').length"), "3");
   EXPECT_EQ(evaluate(runtime, "[a.describeFlag(), a.describeFlag(undefined), a.describeFlag(true), a.describeFlag(false)]"),
             R"(["absent","absent","true","false"])");
-  EXPECT_EQ(evaluate(runtime, "[a.reversed([]), a.reversed(['x', 'y', 'z'])]"), R"([[],["z","y","x"]])");
+  EXPECT_EQ(evaluate(runtime, "[a.reversed([]), a.reversed(['x', 'y', 'z']), a.reversed(new Proxy(['p', 'q'], {}))]"),
+            R"([[],["z","y","x"],["q","p"]])");
   EXPECT_EQ(evaluate(runtime, "[a.nullable(), a.nullable(null), a.nullable('t')]"), R"(["absent",null,"t"])");
   EXPECT_EQ(evaluate(runtime, "a.label = 'changed'; [a.label, b.label]"), R"(["changed","initial"])");
   EXPECT_EQ(object->getLabel(), "changed");
@@ -72,27 +75,54 @@ TEST_F(BridgeMembers, ArgumentCountsAreCheckedBeforeAnythingIsConverted) {
 }
 
 TEST_F(BridgeMembers, FailuresCarryTheCallLabel) {
-  const std::pair<const char*, const char*> cases[] = {
+  evaluate(runtime, R"(
+    globalThis.sparse = (...first) => Object.assign(first, {length: 2 ** 32 - 1});
+    globalThis.endless = new Proxy(["a"], {get: (target, key) => key === "length" ? 1e300 : Reflect.get(target, key)});
+  )");
+  const std::string variant = " to any type in variant<" + bridge::rawTypeName<bridge::NullMarker>() + ", " +
+                              bridge::rawTypeName<std::string>() + ">!";
+  const std::pair<std::string, std::string> cases[] = {
       {"a.echo(5)", "Test.echo(...): 5 is not a string"},
       {"a.echo(null)", "Test.echo(...): null is not a string"},
+      {"a.echo(sparse())", "Test.echo(...): an array is not a string"},
+      {"a.echo(endless)", "Test.echo(...): an array is not a string"},
       {"a.describeFlag(null)", "Test.describeFlag(...): null is not a boolean"},
-      {"a.describeFlag('true')", "Test.describeFlag(...): true is not a boolean"},
-      {"a.reversed('x')", "Test.reversed(...): x is not an object"},
-      {"a.reversed({})", "Test.reversed(...): [object Object] is not an array"},
+      {"a.describeFlag('true')", R"(Test.describeFlag(...): \"true\" is not a boolean)"},
+      {"a.describeFlag('x'.repeat(1e6))",
+       R"(Test.describeFlag(...): \")" + std::string(100, 'x') + "\u2026" + R"(\" is not a boolean)"},
+      {"a.reversed('x')", R"(Test.reversed(...): \"x\" is not an object)"},
+      {"a.reversed({})", "Test.reversed(...): an object is not an array"},
       {"a.reversed(['x', 2])", "Test.reversed(...): 2 is not a string"},
+      {"a.reversed(sparse())", "Test.reversed(...): undefined is not a string"},
+      // Read element by element: nothing is set aside for the length first.
+      {"a.reversed(endless)", "Test.reversed(...): undefined is not a string"},
       {"a.label = 3", "Test.label: 3 is not a string"},
       {"a.fail('broken')", "Test.fail(...): broken"},
       {"a.fail('int')", "`Test.fail(...)` threw an unknown i error."},
+      {"a.nullable(5)", R"(Test.nullable(...): Cannot convert \"5\")" + variant},
+      {"a.nullable(sparse(1))",
+       R"(Test.nullable(...): Cannot convert \"1)" + std::string(99, ',') + "\u2026\\\"" + variant},
   };
   for (const auto& [call, message] : cases) {
     SCOPED_TRACE(call);
-    EXPECT_EQ(evaluate(runtime, std::string("try { ") + call + "; 'no error' } catch (e) { e.message }"),
-              std::string("\"") + message + "\"");
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(evaluate(runtime, "try { " + call + "; 'no error' } catch (e) { e.message }"), "\"" + message + "\"");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << "the failure took too long";
   }
-  const std::string variantNames = "variant<" + bridge::rawTypeName<bridge::NullMarker>() + ", " +
-                                   bridge::rawTypeName<std::string>() + ">!";
-  EXPECT_EQ(evaluate(runtime, "try { a.nullable(5) } catch (e) { e.message }"),
-            "\"Test.nullable(...): Cannot convert \\\"5\\\" to any type in " + variantNames + "\"");
+}
+
+TEST_F(BridgeMembers, ExceptionsOfTheBundlesOwnCodeReachItUnchanged) {
+  evaluate(runtime, "globalThis.marker = new Error('from the bundle')");
+  const char* calls[] = {
+      "a.reversed(new Proxy(['x'], {get() { throw marker; }}))",
+      "a.reversed(Object.defineProperty(['x', 'y'], 1, {get() { throw marker; }}))",
+      "a.nullable({toString() { throw marker; }})",
+      "a.nullable([{toString() { throw marker; }}])",
+  };
+  for (const char* call : calls) {
+    SCOPED_TRACE(call);
+    EXPECT_EQ(evaluate(runtime, std::string("try { ") + call + "; 'no error' } catch (e) { e === marker }"), "true");
+  }
 }
 
 TEST_F(BridgeMembers, MembersTakenOffTheObjectRefuseAnyOtherThis) {
@@ -118,7 +148,7 @@ TEST_F(BridgeMembers, EqualityIsIdentityAndTheTextFormNamesTheObject) {
   EXPECT_EQ(evaluate(runtime, "[a.equals(a), a.equals(a2), a === a2, a.equals(b), a.equals(other)]"),
             "[true,true,false,false,false]");
   EXPECT_EQ(evaluate(runtime, "try { a.equals({}) } catch (e) { e.message }"),
-            R"("Test.equals(...): [object Object] is not a native bridge::BridgeObject object")");
+            R"("Test.equals(...): an object is not a native bridge::BridgeObject object")");
   EXPECT_EQ(evaluate(runtime, "[String(a), a.toString(), `${other}`]"),
             R"(["[BridgeObject Test]","[BridgeObject Test]","[BridgeObject Other]"])");
   EXPECT_EQ(evaluate(runtime, "a.dispose(); a.echo('after dispose')"), "\"after dispose\"");

@@ -1,8 +1,10 @@
-// Strict value accesses, object and array creation, cached property names,
-// promises handed to C++, and the repair of ill-formed UTF-8.
+// Strict value accesses, checked reads, bounded descriptions of values,
+// object and array creation, cached property names, promises handed to C++,
+// and the repair of ill-formed UTF-8.
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <future>
 
 #include "js/Access.h"
@@ -11,6 +13,7 @@
 #include "js/Promise.h"
 #include "js/Runtime.h"
 #include "js/UTF8.h"
+#include "js/ValueDescription.h"
 #include "js/Values.h"
 #include "testsupport/JSEvaluation.h"
 
@@ -38,19 +41,25 @@ TEST(StrictAccess, TakesOnlyTheKindAskedForAndFailsWithATypeError) {
   const Case cases[] = {
       {"'text'", "string", "text"},
       {"'a\\0b'", "string", std::string("a\0b", 3)},
+      {"'a\\ud800b'", "string", "a\xEF\xBF\xBD" "b"},
       {"5", "string", "TypeError: 5 is not a string"},
       {"null", "string", "TypeError: null is not a string"},
       {"undefined", "string", "TypeError: undefined is not a string"},
       {"true", "boolean", "true"},
       {"1", "boolean", "TypeError: 1 is not a boolean"},
-      {"'true'", "boolean", "TypeError: true is not a boolean"},
+      {"'true'", "boolean", "TypeError: \"true\" is not a boolean"},
       {"null", "boolean", "TypeError: null is not a boolean"},
       {"({})", "object", "object"},
-      {"'x'", "object", "TypeError: x is not an object"},
+      {"'x'", "object", "TypeError: \"x\" is not an object"},
       {"[1, 2]", "array", "array"},
-      {"({length: 0})", "array", "TypeError: [object Object] is not an array"},
+      {"new Proxy([1, 2], {})", "array", "array"},
+      {"new Proxy(new Proxy([], {}), {})", "array", "array"},
+      {"({length: 0})", "array", "TypeError: an object is not an array"},
+      {"new Proxy({}, {})", "array", "TypeError: an object is not an array"},
+      {"(() => { const p = Proxy.revocable([], {}); p.revoke(); return p.proxy; })()", "array",
+       "thrown: TypeError: Array.isArray cannot be called on a Proxy that has been revoked"},
       {"(() => 1)", "function", "function"},
-      {"({})", "function", "TypeError: [object Object] is not a function"},
+      {"({})", "function", "TypeError: an object is not a function"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.value) + " as " + c.access);
@@ -66,9 +75,172 @@ TEST(StrictAccess, TakesOnlyTheKindAskedForAndFailsWithATypeError) {
         return "object";
       } catch (const js::Exception& failure) {
         return (failure.kind() == js::ErrorKind::TypeError ? "TypeError: " : "Error: ") + std::string(failure.what());
+      } catch (const js::ThrownValue& thrown) {
+        return "thrown: " + js::toString(ctx, thrown.value());
       }
     });
     EXPECT_EQ(outcome, c.outcome);
+  }
+}
+
+std::string repeated(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+// Runs `body` on the JavaScript thread; a js::ThrownValue it throws comes
+// back as "thrown: " and the value's text.
+std::string outcomeOf(js::Runtime& runtime, const std::function<std::string(JSContextRef)>& body) {
+  return onJSThread(runtime, [&](JSContextRef ctx) -> std::string {
+    try {
+      return body(ctx);
+    } catch (const js::ThrownValue& thrown) {
+      return "thrown: " + js::toString(ctx, thrown.value());
+    }
+  });
+}
+
+TEST(CheckedReads, GettersAndTrapsThatThrowPassTheirOwnExceptionOn) {
+  js::Runtime runtime;
+  testsupport::evaluate(runtime, "globalThis.marker = new Error('from the bundle')");
+  using Read = std::function<JSValueRef(JSContextRef, JSObjectRef)>;
+  const Read key = [](JSContextRef ctx, JSObjectRef object) { return js::getProperty(ctx, object, "key"); };
+  const Read element = [](JSContextRef ctx, JSObjectRef object) { return js::elementAt(ctx, object, 0); };
+  const Read length = [](JSContextRef ctx, JSObjectRef object) {
+    return JSValueMakeNumber(ctx, static_cast<double>(js::arrayLength(ctx, object)));
+  };
+  const std::pair<const char*, Read> cases[] = {
+      {"({get key() { throw marker; }})", key},
+      {"new Proxy({}, {get() { throw marker; }})", key},
+      {"Object.defineProperty([], 0, {get() { throw marker; }})", element},
+      {"new Proxy([], {get() { throw marker; }})", element},
+      {"new Proxy([], {get() { throw marker; }})", length},
+  };
+  for (const auto& [holder, read] : cases) {
+    EXPECT_EQ(outcomeOf(runtime,
+                        [&](JSContextRef ctx) {
+                          const bool same = JSValueIsStrictEqual(
+                              ctx, read(ctx, js::asObject(ctx, testsupport::evaluateValue(ctx, holder))),
+                              testsupport::evaluateValue(ctx, "marker"));
+                          return same ? "returned the marker" : "returned something else";
+                        }),
+              "thrown: Error: from the bundle")
+        << holder;
+  }
+}
+
+TEST(CheckedReads, ArrayLengthsAreTakenAsTheEngineTakesThem) {
+  js::Runtime runtime;
+  const std::pair<const char*, const char*> cases[] = {
+      {"[1, 2, 3]", "3"},
+      {"Object.assign([], {length: 2 ** 32 - 1})", "4294967295"},
+      {"new Proxy([], {get: (t, k) => k === 'length' ? 1e300 : undefined})", "9007199254740991"},
+      {"new Proxy([], {get: (t, k) => k === 'length' ? -5 : undefined})", "0"},
+      {"new Proxy([], {get: (t, k) => k === 'length' ? NaN : undefined})", "0"},
+      {"new Proxy([], {get: (t, k) => k === 'length' ? '7.9' : undefined})", "7"},
+      {"new Proxy([], {get: (t, k) => k === 'length' ? {valueOf() { throw 'valueOf'; }} : undefined})",
+       "thrown: valueOf"},
+  };
+  for (const auto& [array, length] : cases) {
+    EXPECT_EQ(outcomeOf(runtime, [&](JSContextRef ctx) {
+                return std::to_string(js::arrayLength(ctx, js::asObject(ctx, testsupport::evaluateValue(ctx, array))));
+              }),
+              length)
+        << array;
+  }
+}
+
+TEST(ValueDescription, SaysWhatAValueIsWithoutRunningTheBundlesCode) {
+  js::Runtime runtime;
+  // Every trap and conversion of these values counts its calls.
+  testsupport::evaluate(runtime, R"(
+    globalThis.calls = 0;
+    const count = () => { ++calls; };
+    globalThis.watched = (target) => new Proxy(target, {get: count, has: count, ownKeys: count,
+                                                        getPrototypeOf: count, getOwnPropertyDescriptor: count});
+    globalThis.sparse = [];
+    sparse.length = 2 ** 32 - 1;
+  )");
+  const std::string cut = "\xE2\x80\xA6";
+  const std::pair<std::string, std::string> cases[] = {
+      {"undefined", "undefined"},
+      {"null", "null"},
+      {"false", "false"},
+      {"5", "5"},
+      {"-0", "0"},
+      {"1e300", "1e+300"},
+      {"NaN", "NaN"},
+      {"'text'", "\"text\""},
+      {"'q\"b\\\\n\\n\\u0001'", "\"q\\\"b\\\\n\\n\\u0001\""},
+      {"'x'.repeat(100)", "\"" + std::string(100, 'x') + "\""},
+      {"'x'.repeat(2 ** 24)", "\"" + std::string(100, 'x') + cut + "\""},
+      {"'\\u00e9'.repeat(101)", "\"" + repeated("\xC3\xA9", 100) + cut + "\""},
+      // 99 units leave no room for another pair: it is left out whole.
+      {"'x' + '\\ud83d\\ude00'.repeat(60)", "\"x" + repeated("\xF0\x9F\x98\x80", 49) + cut + "\""},
+      {"'\\ud800z'", "\"\xEF\xBF\xBDz\""},
+      {"Symbol('s')", "a symbol"},
+      {"10n ** 1000n", "a bigint"},
+      {"sparse", "an array"},
+      {"watched(['a'])", "an array"},
+      {"watched({toString() { ++calls; return 'x'; }})", "an object"},
+      {"watched(function f() {})", "a function"},
+      {"(() => { const p = Proxy.revocable([], {}); p.revoke(); return p.proxy; })()", "an object"},
+  };
+  for (const auto& [value, description] : cases) {
+    EXPECT_EQ(outcomeOf(runtime,
+                        [&](JSContextRef ctx) {
+                          return js::describeValue(ctx, testsupport::evaluateValue(ctx, value));
+                        }),
+              description)
+        << value;
+  }
+  EXPECT_EQ(testsupport::evaluate(runtime, "calls"), "0");
+}
+
+TEST(ValueDescription, TheBoundedStringConversionIsStringOfTheValueUpToTheCut) {
+  js::Runtime runtime;
+  testsupport::evaluate(runtime, R"(
+    globalThis.marker = new Error("from toString");
+    globalThis.cyclic = [1, 2];
+    cyclic.push(cyclic);
+    globalThis.deep = ["core"];
+    for (let i = 0; i < 1000; ++i) deep = [deep];
+    // A bundle that replaces the built-ins changes nothing the host sees.
+    globalThis.realString = String;
+    String = () => "replaced";
+    Array.isArray = () => false;
+  )");
+  // Values whose String() is short: the engine itself judges.
+  const char* whole[] = {"5", "true", "null", "'text'", "Symbol('s')", "({})", "[1, [2, [3, null]], undefined, 'x']",
+                         "new Proxy([4, 5], {})", "cyclic", "({toString: () => 'own'})", "[{toString: () => 'inner'}]",
+                         "(function named() {})"};
+  for (const char* value : whole) {
+    const std::string expected = testsupport::evaluate(runtime, std::string("realString(") + value + ")");
+    EXPECT_EQ("\"" + outcomeOf(runtime, [&](JSContextRef ctx) {
+                return js::toBoundedString(ctx, testsupport::evaluateValue(ctx, value));
+              }) + "\"",
+              expected)
+        << value;
+  }
+  const std::string cut = "\xE2\x80\xA6";
+  const std::pair<std::string, std::string> cases[] = {
+      {"Object.assign([1], {length: 2 ** 32 - 1})", "1" + std::string(99, ',') + cut},
+      {"new Proxy(['a'], {get: (t, k) => k === 'length' ? 1e300 : Reflect.get(t, k)})",
+       "a" + std::string(99, ',') + cut},
+      {"[Object.assign([], {length: 2 ** 32 - 1})]", std::string(100, ',') + cut},
+      {"'y'.repeat(2 ** 24)", std::string(100, 'y') + cut},
+      {"({toString: () => 'z'.repeat(2 ** 24)})", std::string(100, 'z') + cut},
+      {"deep", cut},
+      {"({toString() { throw marker; }})", "thrown: Error: from toString"},
+      {"[1, {toString() { throw marker; }}]", "thrown: Error: from toString"},
+  };
+  for (const auto& [value, text] : cases) {
+    EXPECT_EQ(outcomeOf(runtime, [&](JSContextRef ctx) {
+                return js::toBoundedString(ctx, testsupport::evaluateValue(ctx, value));
+              }),
+              text)
+        << value;
   }
 }
 

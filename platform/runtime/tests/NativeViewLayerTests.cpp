@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -165,6 +166,12 @@ TEST_F(NativeViews, BadInputIsRefusedWithAClearErrorAndChangesNothing) {
        "LabelButton, RecycledLabelButton)"},
       {R"(host.views.mount("LabelButton", "label"))",
        "throws: TypeError: host.views.mount(component, props): props must be an object, got \"label\""},
+      {R"(host.views.mount("LabelButton", Object.assign([], {length: 1e8})))",
+       "throws: TypeError: host.views.mount(component, props): props must be an object, got an array"},
+      {R"(host.views.mount("LabelButton", {get label() { throw new RangeError("the bundle's own"); }}))",
+       "throws: RangeError: the bundle's own"},
+      {R"(host.views.update(tag, {style: {get width() { throw new RangeError("the bundle's own"); }}}))",
+       "throws: RangeError: the bundle's own"},
       {R"(host.views.mount("LabelButton", {label: 3}))", "throws: Error: LabelButton.label: must be a text"},
       {R"(host.views.update(tag, {style: {width: -1}}))",
        "throws: Error: LabelButton.style: width must be a number of points, 0 or more, got -1"},
@@ -178,7 +185,11 @@ TEST_F(NativeViews, BadInputIsRefusedWithAClearErrorAndChangesNothing) {
        "throws: TypeError: host.simulate.press(tag) takes no arguments after the tag"},
       {R"(host.simulate.block(tag))", "throws: TypeError: host.simulate.block(tag, blocked) needs a Boolean"},
   };
-  for (const auto& c : cases) EXPECT_EQ(run(c.script), c.expected) << c.script;
+  for (const auto& c : cases) {
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(run(c.script), c.expected) << c.script;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << c.script << " took too long";
+  }
   EXPECT_EQ(journal(), (std::vector<std::string>{"LabelButton kept"})) << "no failed call reached a view";
   EXPECT_EQ(run(R"(host.views.mount("LabelButton"))"), "2") << "failed mounts used no tag";
 }

@@ -89,10 +89,11 @@ TEST_F(HostTransferTest, RejectsBadArgumentsWithATypeError) {
     std::string message;
   };
   const std::vector<Case> cases{
-      {"([], 'GET', 'https://127.0.0.1/')", "options must be an object, got "},
-      {"('trusty', 'GET', 'https://127.0.0.1/')", "options must be an object, got trusty"},
+      {"([], 'GET', 'https://127.0.0.1/')", "options must be an object, got an array"},
+      {"(Object.assign([], {length: 1e8}), 'GET', 'https://127.0.0.1/')", "options must be an object, got an array"},
+      {"('trusty', 'GET', 'https://127.0.0.1/')", R"(options must be an object, got \"trusty\")"},
       {"((() => { const o = {}; o.self = o; return o; })(), 'GET', 'https://127.0.0.1/')",
-       "options must be plain data (JSON), got [object Object]"},
+       "options must be plain data (JSON), got an object"},
       {"({}, 7, 'https://127.0.0.1/')", "method must be a text, got 7"},
       {"({}, 'GET /x HTTP/1.1\\r\\n', 'https://127.0.0.1/')", "method must be an HTTP method token"},
       {"({}, 'GET', 'ftp://127.0.0.1/')", "url must be an absolute http or https URL with a host, got ftp://"},
@@ -102,7 +103,7 @@ TEST_F(HostTransferTest, RejectsBadArgumentsWithATypeError) {
       {"({}, 'GET', 'https://127.0.0.1/', {'Bad Name': 'v'})", R"(header \"Bad Name\" needs a token name)"},
       {"({}, 'GET', 'https://127.0.0.1/', {'X-A': 'v\\r\\nX-B: w'})", R"(header \"X-A\" holds a line break)"},
       {"({}, 'GET', 'https://127.0.0.1/', 'headers')", "headers must be an object of texts"},
-      {"({}, 'POST', 'https://127.0.0.1/', {}, {a: 1})", "body must be a text, got [object Object]"},
+      {"({}, 'POST', 'https://127.0.0.1/', {}, {a: 1})", "body must be a text, got an object"},
       // No host, or a zero byte in any text that goes on the wire.
       {"({}, 'GET', 'https:///127.0.0.1:9/')", "url must be an absolute http or https URL with a host, got https:///"},
       {"({}, 'GET', 'https://:9/')", "url must be an absolute http or https URL with a host, got https://:9/"},
