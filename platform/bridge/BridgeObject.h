@@ -5,7 +5,10 @@
 // Contract:
 // - An object has a name, given at construction (interfaces inherit this
 //   class virtually, so the most derived class names it); the name appears in
-//   the object's text form and in the labels of its failure texts.
+//   the object's text form and in the labels of its failure texts. Each
+//   interface also states the name of its objects as `kObjectName`, which
+//   failure texts use where no object is at hand (a call on a foreign
+//   `this`); this class's own is "BridgeObject", the runtime's word for it.
 // - `equals` is identity unless an interface says otherwise; `toString` is
 //   "[BridgeObject <name>]"; `externalMemorySize` is the native memory the
 //   object holds beyond what the engine sees (reported to the engine's
@@ -31,6 +34,8 @@ namespace bridge {
 
 class BridgeObject : public std::enable_shared_from_this<BridgeObject> {
  public:
+  static constexpr const char* kObjectName = "BridgeObject";
+
   explicit BridgeObject(std::string name) : name_(std::move(name)) {}
   virtual ~BridgeObject() = default;
 

@@ -19,6 +19,10 @@
 //   "Cannot convert "<String(value)>" to any type in variant<A, B>!" with the
 //   alternatives' raw type names, String(value) cut after 100 units
 //   (js::toBoundedString).
+// - shared_ptr<T> of a bridge interface: the native object behind a bridge
+//   object, an empty pointer for null and undefined; written as the bridge
+//   object, an empty pointer as null. Anything else fails with a TypeError
+//   naming the interface as the bundle knows it (T::kObjectName).
 // Exceptions that the bundle's code throws while a value is read (getters,
 // Proxy traps, toString) propagate unchanged as js::ThrownValue.
 // Threads: JavaScript thread only.
@@ -145,10 +149,11 @@ template <class T>
   requires std::is_base_of_v<BridgeObject, T>
 struct Convert<std::shared_ptr<T>> {
   static std::shared_ptr<T> fromJS(JSContextRef ctx, JSValueRef value) {
+    if (isEmpty(ctx, value)) return nullptr;
     const std::shared_ptr<BridgeObject>* state = nativeStateOf(ctx, value);
     std::shared_ptr<T> object = state ? std::dynamic_pointer_cast<T>(*state) : nullptr;
     if (!object) {
-      throw js::Exception(js::describeValue(ctx, value) + " is not a native " + readableTypeName<T>() + " object",
+      throw js::Exception(js::describeValue(ctx, value) + " is not a native " + T::kObjectName + " object",
                           js::ErrorKind::TypeError);
     }
     return object;
@@ -159,7 +164,12 @@ struct Convert<std::shared_ptr<T>> {
   }
   static bool canConvert(JSContextRef ctx, JSValueRef value) {
     const std::shared_ptr<BridgeObject>* state = nativeStateOf(ctx, value);
-    return state && std::dynamic_pointer_cast<T>(*state);
+    return isEmpty(ctx, value) || (state && std::dynamic_pointer_cast<T>(*state));
+  }
+
+ private:
+  static bool isEmpty(JSContextRef ctx, JSValueRef value) {
+    return JSValueIsNull(ctx, value) || JSValueIsUndefined(ctx, value);
   }
 };
 

@@ -9,8 +9,9 @@ std::string countMessage(const std::string& label, size_t required, size_t decla
   return "`" + label + "` expected " + expected + " arguments, but received " + std::to_string(received) + "!";
 }
 
-void refuseThis(const std::string& member, const std::string& interfaceName) {
-  throw js::Exception(member + " was called on a value that is not a native " + interfaceName + " object",
+void refuseThis(const std::string& interfaceName, const std::string& member) {
+  throw js::Exception(interfaceName + "." + member + " was called on a value that is not a native " + interfaceName +
+                          " object",
                       js::ErrorKind::TypeError);
 }
 

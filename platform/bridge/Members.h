@@ -5,8 +5,11 @@
 //
 // Contract, for every call the engine makes:
 // 1. `this` must hold a native object of the interface (bridge/NativeState.h);
-//    otherwise a JavaScript Error says so and nothing else happens. The call
-//    keeps a shared reference to the object until it ends.
+//    otherwise a JavaScript TypeError says so, naming the interface as the
+//    bundle knows it ("<Interface::kObjectName>.<member> was called on a
+//    value that is not a native <Interface::kObjectName> object"), and
+//    nothing else happens. The call keeps a shared reference to the object
+//    until it ends.
 // 2. The argument count is checked before anything is converted: the
 //    accepted range runs from the declared parameter count less the trailing
 //    optional parameters up to the declared count. Outside it the Error is
@@ -77,7 +80,7 @@ template <class C, class R, class... Args>
 struct Signature<R (C::*)(Args...) const> : Signature<R (C::*)(Args...)> {};
 
 std::string countMessage(const std::string& label, size_t required, size_t declared, size_t received);
-[[noreturn]] void refuseThis(const std::string& member, const std::string& interfaceName);
+[[noreturn]] void refuseThis(const std::string& interfaceName, const std::string& member);
 
 template <class Interface, class Operation>
 JSValueRef invoke(JSContextRef ctx, JSObjectRef self, std::span<const JSValueRef> arguments, const std::string& name,
@@ -85,7 +88,7 @@ JSValueRef invoke(JSContextRef ctx, JSObjectRef self, std::span<const JSValueRef
   using Shape = Signature<Operation>;
   const std::shared_ptr<BridgeObject>* state = nativeStateOf(self);
   std::shared_ptr<Interface> object = state ? std::dynamic_pointer_cast<Interface>(*state) : nullptr;
-  if (!object) refuseThis(name + labelSuffix, rawTypeName<Interface>());
+  if (!object) refuseThis(Interface::kObjectName, name + labelSuffix);
   auto label = [&] { return object->name() + "." + name + labelSuffix; };
   if (arguments.size() < Shape::required || arguments.size() > Shape::declared) {
     throw js::Exception(countMessage(label(), Shape::required, Shape::declared, arguments.size()));

@@ -24,6 +24,8 @@ namespace quorin::googlesignin {
 
 class HybridGoogleSignInButtonSpec : public virtual bridge::BridgeObject {
  public:
+  static constexpr const char* kObjectName = "GoogleSignInButton";
+
   ~HybridGoogleSignInButtonSpec() override = default;
 
   virtual GoogleSignInButtonColorScheme getColorScheme() = 0;
@@ -40,7 +42,7 @@ class HybridGoogleSignInButtonSpec : public virtual bridge::BridgeObject {
   void registerMethods() override;
 
  protected:
-  HybridGoogleSignInButtonSpec() : BridgeObject("GoogleSignInButton") {}
+  HybridGoogleSignInButtonSpec() : BridgeObject(kObjectName) {}
 };
 
 }  // namespace quorin::googlesignin

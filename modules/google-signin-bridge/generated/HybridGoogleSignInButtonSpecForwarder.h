@@ -24,7 +24,7 @@ namespace quorin::googlesignin {
 class HybridGoogleSignInButtonSpecForwarder : public HybridGoogleSignInButtonSpec {
  public:
   explicit HybridGoogleSignInButtonSpecForwarder(std::shared_ptr<HybridGoogleSignInButtonSpecWrapper> wrapper)
-      : BridgeObject("GoogleSignInButton"), objectWrapper(std::move(wrapper)) {}
+      : BridgeObject(kObjectName), objectWrapper(std::move(wrapper)) {}
 
   const std::shared_ptr<HybridGoogleSignInButtonSpecWrapper>& wrapper() const { return objectWrapper; }
 

@@ -57,9 +57,10 @@ TEST(SignInButtonFromJavaScript, BridgeObjectPropertiesReadWriteAndRefuse) {
       check("disabled text", () => { b.disabled = "true"; });
       check("disabled true", () => { b.disabled = true; return b.disabled; });
       check("onPress undefined", () => { b.onPress = undefined; });
-      check("other this", () => accessor("size").get.call({}));
+      check("other this", () => Object.getPrototypeOf(b).size);
       check("text form", () => b.toString());
-      check("equality", () => [b.equals(b), b.equals(host.bridge.createObject("GoogleSignInButton"))]);
+      check("equality", () => [b.equals(b), b.equals(host.bridge.createObject("GoogleSignInButton")), b.equals(null),
+                               b.equals(undefined)]);
 
       const written = function () { "use strict"; console.log("onPress ran: this " + this + ", " + arguments.length + " arguments"); };
       b.onPress = written;
@@ -97,10 +98,10 @@ TEST(SignInButtonFromJavaScript, BridgeObjectPropertiesReadWriteAndRefuse) {
             "disabled text -> throws Error: GoogleSignInButton.disabled: \"true\" is not a boolean\n"
             "disabled true -> true\n"
             "onPress undefined -> throws Error: GoogleSignInButton.onPress: undefined is not an object\n"
-            "other this -> throws TypeError: size was called on a value that is not a native "
-            "N6quorin12googlesignin28HybridGoogleSignInButtonSpecE object\n"
+            "other this -> throws TypeError: GoogleSignInButton.size was called on a value that is not a native "
+            "GoogleSignInButton object\n"
             "text form -> \"[BridgeObject GoogleSignInButton]\"\n"
-            "equality -> [true,false]\n"
+            "equality -> [true,false,false,false]\n"
             "onPress reads -> [false,false,\"hostFunction\",0]\n"
             "onPress read with an argument -> throws Error: Function expected 0 arguments, but received 1!\n"
             "onPress read called -> undefined\n"

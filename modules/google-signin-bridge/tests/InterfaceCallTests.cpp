@@ -229,8 +229,9 @@ TEST_F(SigninInterface, EqualityTextFormMemoryAndDisposal) {
   EXPECT_EQ(first->externalMemorySize(), malloc_usable_size(object.get()));
   EXPECT_GE(first->externalMemorySize(), sizeof(TestSigninObject));
   expose(runtime, "again", object);
-  EXPECT_EQ(evaluate(runtime, "[signin.equals(again), String(signin), signin.toString() === signin.toString()]"),
-            R"([true,"[BridgeObject GoogleSigninBridge]",true])");
+  EXPECT_EQ(evaluate(runtime, "[signin.equals(again), signin.equals(null), signin.equals(undefined), String(signin), "
+                              "signin.toString() === signin.toString()]"),
+            R"([true,false,false,"[BridgeObject GoogleSigninBridge]",true])");
   EXPECT_EQ(evaluate(runtime, "signin.dispose(); signin.dispose(); signin.getCurrentUser()"), "null");
   EXPECT_EQ(object->disposals, 2);
 }

@@ -125,30 +125,34 @@ TEST_F(BridgeMembers, ExceptionsOfTheBundlesOwnCodeReachItUnchanged) {
   }
 }
 
-TEST_F(BridgeMembers, MembersTakenOffTheObjectRefuseAnyOtherThis) {
-  const char* calls[] = {
-      "a.echo.call({}, 'x')",
-      "a.echo.call(undefined, 'x')",
-      "a.echo.call(other, 'x')",
-      "a.echo.call(host.bridge.createObject, 'x')",
-      "a.echo.call(Object.create(a), 'x')",
-      "Object.getOwnPropertyDescriptor(Object.getPrototypeOf(a), 'label').get.call(7)",
-      "a.equals.call({}, a)",
+TEST_F(BridgeMembers, MembersTakenOffTheObjectRefuseAnyOtherThisNamingTheInterface) {
+  const std::string echo = "Test.echo(...) was called on a value that is not a native Test object";
+  const std::pair<const char*, std::string> cases[] = {
+      {"a.echo.call({}, 'x')", echo},
+      {"a.echo.call(undefined, 'x')", echo},
+      {"a.echo.call(other, 'x')", echo},
+      {"a.echo.call(host.bridge.createObject, 'x')", echo},
+      {"a.echo.call(Object.create(a), 'x')", echo},
+      {"Object.getPrototypeOf(a).label", "Test.label was called on a value that is not a native Test object"},
+      {"a.equals.call({}, a)",
+       "BridgeObject.equals(...) was called on a value that is not a native BridgeObject object"},
   };
-  for (const char* call : calls) {
+  for (const auto& [call, message] : cases) {
     SCOPED_TRACE(call);
-    EXPECT_EQ(evaluate(runtime, std::string("try { ") + call + "; 'no error' } catch (e) { [e instanceof Error, /was called on a value that is not a native/.test(e.message)] }"),
-              "[true,true]");
+    EXPECT_EQ(evaluate(runtime, std::string("try { ") + call +
+                                    "; 'no error' } catch (e) { [e instanceof TypeError, e.message] }"),
+              "[true,\"" + message + "\"]");
   }
   EXPECT_EQ(evaluate(runtime, "other.echo('x')"), "\"other x\"");
 }
 
 TEST_F(BridgeMembers, EqualityIsIdentityAndTheTextFormNamesTheObject) {
   bridgetest::expose(runtime, "a2", object);
-  EXPECT_EQ(evaluate(runtime, "[a.equals(a), a.equals(a2), a === a2, a.equals(b), a.equals(other)]"),
-            "[true,true,false,false,false]");
+  EXPECT_EQ(evaluate(runtime, "[a.equals(a), a.equals(a2), a === a2, a.equals(b), a.equals(other), a.equals(null), "
+                              "a.equals(undefined)]"),
+            "[true,true,false,false,false,false,false]");
   EXPECT_EQ(evaluate(runtime, "try { a.equals({}) } catch (e) { e.message }"),
-            R"("Test.equals(...): an object is not a native bridge::BridgeObject object")");
+            R"("Test.equals(...): an object is not a native BridgeObject object")");
   EXPECT_EQ(evaluate(runtime, "[String(a), a.toString(), `${other}`]"),
             R"(["[BridgeObject Test]","[BridgeObject Test]","[BridgeObject Other]"])");
   EXPECT_EQ(evaluate(runtime, "a.dispose(); a.echo('after dispose')"), "\"after dispose\"");

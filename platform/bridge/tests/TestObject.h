@@ -21,7 +21,9 @@ using NullableText = std::variant<bridge::NullMarker, std::string>;
 
 class TestSpec : public virtual bridge::BridgeObject {
  public:
-  TestSpec() : BridgeObject("Test") {}
+  static constexpr const char* kObjectName = "Test";
+
+  TestSpec() : BridgeObject(kObjectName) {}
 
   virtual std::string echo(const std::string& text) = 0;
   virtual std::string describeFlag(std::optional<bool> flag) = 0;
@@ -40,7 +42,7 @@ class TestSpec : public virtual bridge::BridgeObject {
 // The base is virtual, so the most derived class names the object.
 class TestObject : public TestSpec {
  public:
-  TestObject() : BridgeObject("Test") {}
+  TestObject() : BridgeObject(kObjectName) {}
   std::string echo(const std::string& text) override { return text; }
   std::string describeFlag(std::optional<bool> flag) override;
   std::vector<std::string> reversed(const std::vector<std::string>& items) override;
@@ -62,14 +64,16 @@ class TestObject : public TestSpec {
 // A second interface, to show that members of one refuse objects of another.
 class OtherSpec : public virtual bridge::BridgeObject {
  public:
-  OtherSpec() : BridgeObject("Other") {}
+  static constexpr const char* kObjectName = "Other";
+
+  OtherSpec() : BridgeObject(kObjectName) {}
   virtual std::string echo(const std::string& text) = 0;
   void registerMethods() override;
 };
 
 class OtherObject : public OtherSpec {
  public:
-  OtherObject() : BridgeObject("Other") {}
+  OtherObject() : BridgeObject(kObjectName) {}
   std::string echo(const std::string& text) override { return "other " + text; }
 };
 
