@@ -1,17 +1,28 @@
-// Calls per second from JavaScript: a bare JavaScriptCore host function that
-// does nothing, against bridge methods that go through the member table,
-// the argument checks and conversions (a sign-in getCurrentUser answering
-// null through the interface object, wrapper and module object; a method
-// taking one text). Each benchmark iteration runs a loop of calls inside one
-// script evaluation on the JavaScript thread. The ratios to the bare call are
-// printed after the run.
+// Bridge method calls from JavaScript against a bare JavaScriptCore host
+// function, side by side in one run: a sign-in getCurrentUser answering null
+// (through the interface object, wrapper and module object) against a bare
+// function taking nothing, and a method taking one text against a bare
+// function taking the same text. For scale, a bare function that only reads
+// its text through the engine's API (type test, string copy, UTF-8, release)
+// is measured against the same peer: the part of a text call that is the
+// engine's alone.
+//
+// Each benchmark iteration runs a loop of bare calls and then a loop of
+// bridge calls inside one script evaluation each, on the JavaScript thread,
+// so that both loops of a pair see the same load on a busy machine. The
+// figure of a pair is the median over the iterations of the bridge loop's
+// time divided by the bare loop's; it is printed after the run against its
+// goal.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <future>
 #include <iostream>
-#include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "bridge/Members.h"
 #include "bridge/NativeState.h"
@@ -23,7 +34,7 @@
 
 namespace {
 
-constexpr int kCallsPerIteration = 100000;
+constexpr int kCallsPerLoop = 100000;
 
 // A module object whose getCurrentUser answers null; the rest is never called.
 class NullUserObject : public quorin::HybridGoogleSigninBridgeSpec_base,
@@ -47,7 +58,9 @@ class NullUserObject : public quorin::HybridGoogleSigninBridgeSpec_base,
 // A bridge interface with one method taking one text.
 class TextSink : public bridge::BridgeObject {
  public:
-  TextSink() : BridgeObject("TextSink") {}
+  static constexpr const char* kObjectName = "TextSink";
+
+  TextSink() : BridgeObject(kObjectName) {}
   virtual void accept(const std::string& text) { length_ = text.size(); }
   void registerMethods() override {
     BridgeObject::registerMethods();
@@ -63,14 +76,31 @@ JSValueRef doNothing(JSContextRef ctx, JSObjectRef, JSObjectRef, size_t, const J
   return JSValueMakeUndefined(ctx);
 }
 
+// What any native function must do to have its text argument in hand.
+JSValueRef readText(JSContextRef ctx, JSObjectRef, JSObjectRef, size_t count, const JSValueRef arguments[],
+                    JSValueRef*) {
+  if (count == 1 && JSValueIsString(ctx, arguments[0])) {
+    JSStringRef text = JSValueToStringCopy(ctx, arguments[0], nullptr);
+    char utf8[64];
+    JSStringGetUTF8CString(text, utf8, sizeof utf8);
+    JSStringRelease(text);
+    benchmark::DoNotOptimize(utf8);
+  }
+  return JSValueMakeUndefined(ctx);
+}
+
 js::Runtime& runtime() {
   static js::Runtime* shared = [] {
     auto* made = new js::Runtime("bench");
     std::promise<void> ready;
     made->post([&](JSContextRef ctx) {
       JSObjectRef global = JSContextGetGlobalObject(ctx);
-      js::JSStringHandle name("bare");
-      js::setProperty(ctx, global, "bare", JSObjectMakeFunctionWithCallback(ctx, name.get(), doNothing));
+      const std::pair<const char*, JSObjectCallAsFunctionCallback> bareFunctions[] = {{"bare", doNothing},
+                                                                                       {"reader", readText}};
+      for (const auto& [name, callback] : bareFunctions) {
+        js::JSStringHandle handle(name);
+        js::setProperty(ctx, global, name, JSObjectMakeFunctionWithCallback(ctx, handle.get(), callback));
+      }
       auto signin = quorin::HybridGoogleSigninBridgeSpec_base::create<NullUserObject>();
       js::setProperty(ctx, global, "signin", bridge::wrap(ctx, signin->getWrapper()->getInterfaceObject()));
       js::setProperty(ctx, global, "sink", bridge::wrap(ctx, std::make_shared<TextSink>()));
@@ -82,45 +112,70 @@ js::Runtime& runtime() {
   return *shared;
 }
 
-void evaluate(const std::string& script) {
-  std::promise<void> done;
+// Seconds that one evaluation of the script takes on the JavaScript thread.
+double secondsOf(const std::string& script) {
+  std::promise<double> seconds;
   runtime().post([&](JSContextRef ctx) {
     js::JSStringHandle source(script);
     JSValueRef exception = nullptr;
+    const auto start = std::chrono::steady_clock::now();
     JSEvaluateScript(ctx, source.get(), nullptr, nullptr, 1, &exception);
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     if (exception) std::cerr << "benchmark script failed: " << js::toString(ctx, exception) << std::endl;
-    done.set_value();
+    seconds.set_value(elapsed.count());
   });
-  done.get_future().wait();
+  return seconds.get_future().get();
 }
 
-std::map<std::string, double> callsPerSecond;
-
-void runCalls(benchmark::State& state, const std::string& name, const std::string& call) {
-  const std::string loop = "for (let i = 0; i < " + std::to_string(kCallsPerIteration) + "; ++i) " + call + ";";
-  evaluate(loop);  // warm up the engine's tiers
-  const auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) evaluate(loop);
-  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-  state.SetItemsProcessed(state.iterations() * kCallsPerIteration);
-  callsPerSecond[name] = static_cast<double>(state.iterations()) * kCallsPerIteration / elapsed.count();
+std::string loopOf(const std::string& call) {
+  return "for (let i = 0; i < " + std::to_string(kCallsPerLoop) + "; ++i) " + call + ";";
 }
 
-void BM_BareHostFunction(benchmark::State& state) { runCalls(state, "bare host function", "bare()"); }
-void BM_BridgeGetCurrentUser(benchmark::State& state) {
-  runCalls(state, "bridge getCurrentUser() -> null", "signin.getCurrentUser()");
-}
-void BM_BridgeOneTextArgument(benchmark::State& state) {
-  runCalls(state, "bridge accept(text)", "sink.accept('token')");
-}
-void BM_BareHostFunctionOneTextArgument(benchmark::State& state) {
-  runCalls(state, "bare host function (text)", "bare('token')");
+// A pair of calls and the most the second may cost in units of the first
+// (none for a figure given for scale).
+struct Goal {
+  std::string name;
+  std::string bareCall;
+  std::string bridgeCall;
+  std::string peer;
+  std::optional<double> limit;
+  double ratio = 0;
+};
+
+std::vector<Goal> goals = {
+    {"bridge getCurrentUser() -> null", "bare()", "signin.getCurrentUser()", "a bare host function", 2.0},
+    {"bridge call with one text", "bare('token')", "sink.accept('token')", "a bare host function taking the same text",
+     2.0},
+    {"bare host function reading its text", "bare('token')", "reader('token')",
+     "a bare host function taking the same text", std::nullopt},
+};
+
+void comparePair(benchmark::State& state, Goal* goal) {
+  const std::string bare = loopOf(goal->bareCall);
+  const std::string bridge = loopOf(goal->bridgeCall);
+  secondsOf(bare);  // warm up the engine's tiers
+  secondsOf(bridge);
+  std::vector<double> ratios;
+  double bareSeconds = 0;
+  double bridgeSeconds = 0;
+  for (auto _ : state) {
+    const double bareTime = secondsOf(bare);
+    const double bridgeTime = secondsOf(bridge);
+    bareSeconds += bareTime;
+    bridgeSeconds += bridgeTime;
+    ratios.push_back(bridgeTime / bareTime);
+  }
+  std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+  goal->ratio = ratios[ratios.size() / 2];
+  const double calls = static_cast<double>(state.iterations()) * kCallsPerLoop;
+  state.counters["bare_ns"] = bareSeconds / calls * 1e9;
+  state.counters["bridge_ns"] = bridgeSeconds / calls * 1e9;
+  state.counters["ratio"] = goal->ratio;
 }
 
-BENCHMARK(BM_BareHostFunction)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareHostFunctionOneTextArgument)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BridgeGetCurrentUser)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BridgeOneTextArgument)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(comparePair, getCurrentUser, &goals[0])->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(comparePair, oneText, &goals[1])->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(comparePair, engineReadingText, &goals[2])->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
@@ -128,11 +183,16 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  const double bare = callsPerSecond["bare host function"];
-  if (bare <= 0) return 0;
-  std::cout << "\nCalls per second, and the time of one call relative to the bare host function:\n";
-  for (const auto& [name, rate] : callsPerSecond) {
-    std::cout << "  " << name << ": " << static_cast<long long>(rate) << " calls/s, " << bare / rate << "x\n";
+  std::cout << "\nTime of one call, the median over the rounds of a pair:\n";
+  for (const auto& goal : goals) {
+    if (goal.ratio <= 0) continue;
+    std::cout << "  " << goal.name << ": " << goal.ratio << "x " << goal.peer;
+    if (goal.limit) {
+      std::cout << " (goal: at most " << *goal.limit << "x) " << (goal.ratio <= *goal.limit ? "met" : "NOT MET");
+    } else {
+      std::cout << " (for scale)";
+    }
+    std::cout << "\n";
   }
   return 0;
 }
