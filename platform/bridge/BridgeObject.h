@@ -27,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "bridge/MemberTable.h"
 
@@ -54,6 +55,19 @@ class BridgeObject : public std::enable_shared_from_this<BridgeObject> {
   // The table selected by `registerMethods` (the base table before it ran).
   const MemberTable& memberTable() const { return *table_; }
 
+  // This object as `Interface` when it shows the interface's members (its
+  // `registerMethods` selected that table), else null: the members' test of
+  // `this`, which costs a comparison where a dynamic_cast would walk the
+  // class hierarchy on every call.
+  template <class Interface>
+  Interface* as() {
+    if constexpr (std::is_same_v<Interface, BridgeObject>) {
+      return this;
+    } else {
+      return table_ == &MemberTable::of<Interface>() ? static_cast<Interface*>(interface_) : nullptr;
+    }
+  }
+
  protected:
   // Selects the table of `Interface`, filling it with `fill` if no object of
   // the interface did before.
@@ -61,12 +75,15 @@ class BridgeObject : public std::enable_shared_from_this<BridgeObject> {
   void registerMembers(const std::function<void(MemberTable&)>& fill) {
     MemberTable& table = MemberTable::of<Interface>();
     table.fillOnce(fill);
+    interface_ = dynamic_cast<Interface*>(this);
     table_ = &table;
   }
 
  private:
   std::string name_;
   const MemberTable* table_ = &MemberTable::base();
+  // This object as the interface of `table_`, for `as`.
+  void* interface_ = nullptr;
 };
 
 }  // namespace bridge

@@ -8,8 +8,8 @@
 //    otherwise a JavaScript TypeError says so, naming the interface as the
 //    bundle knows it ("<Interface::kObjectName>.<member> was called on a
 //    value that is not a native <Interface::kObjectName> object"), and
-//    nothing else happens. The call keeps a shared reference to the object
-//    until it ends.
+//    nothing else happens. The object lives until the call ends: `this`, which
+//    the engine keeps for the call, holds a shared reference to it.
 // 2. The argument count is checked before anything is converted: the
 //    accepted range runs from the declared parameter count less the trailing
 //    optional parameters up to the declared count. Outside it the Error is
@@ -87,7 +87,7 @@ JSValueRef invoke(JSContextRef ctx, JSObjectRef self, std::span<const JSValueRef
                   Operation operation, const char* labelSuffix) {
   using Shape = Signature<Operation>;
   const std::shared_ptr<BridgeObject>* state = nativeStateOf(self);
-  std::shared_ptr<Interface> object = state ? std::dynamic_pointer_cast<Interface>(*state) : nullptr;
+  Interface* object = state ? (*state)->template as<Interface>() : nullptr;
   if (!object) refuseThis(Interface::kObjectName, name + labelSuffix);
   auto label = [&] { return object->name() + "." + name + labelSuffix; };
   if (arguments.size() < Shape::required || arguments.size() > Shape::declared) {

@@ -1,5 +1,7 @@
 #include "bridge/NativeState.h"
 
+#include <typeinfo>
+
 #include "bridge/RuntimeState.h"
 #include "js/PrivateData.h"
 
@@ -38,8 +40,10 @@ JSObjectRef wrap(JSContextRef ctx, const std::shared_ptr<BridgeObject>& object) 
 }
 
 const std::shared_ptr<BridgeObject>* nativeStateOf(JSObjectRef object) {
-  auto* data = object ? dynamic_cast<NativeStateData*>(js::privateDataOf(object)) : nullptr;
-  return data ? &data->object : nullptr;
+  js::PrivateData* data = object ? js::privateDataOf(object) : nullptr;
+  // The class is final, so comparing the type is the whole test.
+  if (!data || typeid(*data) != typeid(NativeStateData)) return nullptr;
+  return &static_cast<NativeStateData*>(data)->object;
 }
 
 const std::shared_ptr<BridgeObject>* nativeStateOf(JSContextRef ctx, JSValueRef value) {

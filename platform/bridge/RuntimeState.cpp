@@ -24,16 +24,11 @@ const MemberEntry* find(const std::vector<MemberEntry>& entries, const std::stri
   return nullptr;
 }
 
-void defineAccessor(JSContextRef ctx, JSObjectRef prototype, const std::string& name, const MemberEntry* getter,
-                    const MemberEntry* setter) {
-  JSObjectRef descriptor = js::makeObject(ctx);
-  if (getter) js::setProperty(ctx, descriptor, "get", js::makeFunction(ctx, "get " + name, getter->call));
-  if (setter) js::setProperty(ctx, descriptor, "set", js::makeFunction(ctx, "set " + name, setter->call));
-  js::setProperty(ctx, descriptor, "configurable", JSValueMakeBoolean(ctx, true));
-  JSObjectRef object = JSValueToObject(ctx, js::getProperty(ctx, JSContextGetGlobalObject(ctx), "Object"), nullptr);
-  JSObjectRef defineProperty = JSValueToObject(ctx, js::getProperty(ctx, object, "defineProperty"), nullptr);
-  JSValueRef arguments[] = {prototype, js::makeString(ctx, name), descriptor};
-  JSObjectCallAsFunction(ctx, defineProperty, object, 3, arguments, nullptr);
+JSValueRef callMember(JSContextRef ctx, JSObjectRef function, JSObjectRef self, size_t count,
+                      const JSValueRef arguments[], JSValueRef* exception) {
+  return js::callGuarded(ctx, exception, [&] {
+    return RuntimeState::current().memberOf(function).call(ctx, self, std::span<const JSValueRef>(arguments, count));
+  });
 }
 
 }  // namespace
@@ -69,7 +64,7 @@ JSObjectRef RuntimeState::makePrototype(JSContextRef ctx, const MemberTable& tab
   if (table.parent()) JSObjectSetPrototype(ctx, prototype, prototypeFor(ctx, *table.parent()));
   for (const auto& method : table.methods()) {
     js::JSStringHandle name(method.name);
-    JSObjectSetProperty(ctx, prototype, name.get(), js::makeFunction(ctx, method.name, method.call),
+    JSObjectSetProperty(ctx, prototype, name.get(), makeMemberFunction(ctx, method.name, method),
                         kJSPropertyAttributeDontEnum, nullptr);
   }
   for (const auto& getter : table.getters()) defineAccessor(ctx, prototype, getter.name, &getter, find(table.setters(), getter.name));
@@ -77,6 +72,25 @@ JSObjectRef RuntimeState::makePrototype(JSContextRef ctx, const MemberTable& tab
     if (!find(table.getters(), setter.name)) defineAccessor(ctx, prototype, setter.name, nullptr, &setter);
   }
   return prototype;
+}
+
+JSObjectRef RuntimeState::makeMemberFunction(JSContextRef ctx, const std::string& name, const MemberEntry& member) {
+  js::JSStringHandle handle(name);
+  JSObjectRef function = JSObjectMakeFunctionWithCallback(ctx, handle.get(), callMember);
+  members_.insert_or_assign(function, &member);
+  return function;
+}
+
+void RuntimeState::defineAccessor(JSContextRef ctx, JSObjectRef prototype, const std::string& name,
+                                  const MemberEntry* getter, const MemberEntry* setter) {
+  JSObjectRef descriptor = js::makeObject(ctx);
+  if (getter) js::setProperty(ctx, descriptor, "get", makeMemberFunction(ctx, "get " + name, *getter));
+  if (setter) js::setProperty(ctx, descriptor, "set", makeMemberFunction(ctx, "set " + name, *setter));
+  js::setProperty(ctx, descriptor, "configurable", JSValueMakeBoolean(ctx, true));
+  JSObjectRef object = JSValueToObject(ctx, js::getProperty(ctx, JSContextGetGlobalObject(ctx), "Object"), nullptr);
+  JSObjectRef defineProperty = JSValueToObject(ctx, js::getProperty(ctx, object, "defineProperty"), nullptr);
+  JSValueRef arguments[] = {prototype, js::makeString(ctx, name), descriptor};
+  JSObjectCallAsFunction(ctx, defineProperty, object, 3, arguments, nullptr);
 }
 
 }  // namespace bridge

@@ -20,16 +20,8 @@ HostCallable& callableOf(JSObjectRef function) {
 
 JSValueRef callAsFunction(JSContextRef ctx, JSObjectRef function, JSObjectRef self, size_t count,
                           const JSValueRef arguments[], JSValueRef* exception) {
-  try {
-    return callableOf(function)(ctx, self, std::span<const JSValueRef>(arguments, count));
-  } catch (const Exception& failure) {
-    *exception = makeError(ctx, failure.what(), failure.kind());
-  } catch (const ThrownValue& thrown) {
-    *exception = thrown.value();
-  } catch (const std::exception& failure) {
-    *exception = makeError(ctx, failure.what());
-  }
-  return JSValueMakeUndefined(ctx);
+  return callGuarded(ctx, exception,
+                     [&] { return callableOf(function)(ctx, self, std::span<const JSValueRef>(arguments, count)); });
 }
 
 JSClassRef hostFunctionClass() {

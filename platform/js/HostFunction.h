@@ -38,4 +38,21 @@ class Exception : public std::runtime_error {
 
 JSObjectRef makeFunction(JSContextRef ctx, std::string_view name, HostCallable body);
 
+// Runs `body` as the engine's call of a host function runs its callable: the
+// body's result, or, when it throws, undefined with `*exception` set as
+// above. For engine callbacks of other kinds.
+template <class Body>
+JSValueRef callGuarded(JSContextRef ctx, JSValueRef* exception, Body body) {
+  try {
+    return body();
+  } catch (const Exception& failure) {
+    *exception = makeError(ctx, failure.what(), failure.kind());
+  } catch (const ThrownValue& thrown) {
+    *exception = thrown.value();
+  } catch (const std::exception& failure) {
+    *exception = makeError(ctx, failure.what());
+  }
+  return undefinedValue(ctx);
+}
+
 }  // namespace js
