@@ -48,12 +48,19 @@ std::string toUTF8Prefix(JSStringRef string, size_t units) {
   units = std::min(units, JSStringGetLength(string));
   // The engine converts straight from its own storage, as far as the buffer
   // goes: a unit takes at most three bytes (a surrogate pair four for two).
-  std::string text(3 * units + 1, '\0');
-  const size_t written = JSStringGetUTF8CString(string, text.data(), text.size());
-  const auto [bytes, walked] = walkUnits(std::string_view(text.data(), written > 0 ? written - 1 : 0), units);
+  // A short text converts on the stack and then fits the string's own
+  // storage, so it costs no allocation; a longer one exactly one.
+  constexpr size_t kStackUnits = 40;
+  char stack[3 * kStackUnits + 1];
+  std::string heap;
+  if (units > kStackUnits) heap.resize(3 * units + 1);
+  char* const buffer = heap.empty() ? stack : heap.data();
+  const size_t written = JSStringGetUTF8CString(string, buffer, 3 * units + 1);
+  const auto [bytes, walked] = walkUnits(std::string_view(buffer, written > 0 ? written - 1 : 0), units);
   if (walked == units || (walked + 1 == units && bytes + 1 < written)) {
-    text.resize(bytes);
-    return text;
+    if (heap.empty()) return std::string(buffer, bytes);
+    heap.resize(bytes);
+    return heap;
   }
   // The engine stops at an unpaired surrogate; only a string of 16-bit units
   // holds one, and its units are then at hand without a conversion.

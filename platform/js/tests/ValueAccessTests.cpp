@@ -31,6 +31,12 @@ JSValueRef evaluateHere(JSContextRef ctx, const char* script) {
   return JSEvaluateScript(ctx, js::JSStringHandle(script).get(), nullptr, nullptr, 1, nullptr);
 }
 
+std::string repeated(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
 TEST(StrictAccess, TakesOnlyTheKindAskedForAndFailsWithATypeError) {
   js::Runtime runtime;
   struct Case {
@@ -42,6 +48,10 @@ TEST(StrictAccess, TakesOnlyTheKindAskedForAndFailsWithATypeError) {
       {"'text'", "string", "text"},
       {"'a\\0b'", "string", std::string("a\0b", 3)},
       {"'a\\ud800b'", "string", "a\xEF\xBF\xBD" "b"},
+      // Short texts convert on the stack, longer ones in one allocation.
+      {"'x'.repeat(40)", "string", std::string(40, 'x')},
+      {"'\\u00e9'.repeat(41)", "string", repeated("\xC3\xA9", 41)},
+      {"'a'.repeat(45) + '\\ud800'", "string", std::string(45, 'a') + "\xEF\xBF\xBD"},
       {"5", "string", "TypeError: 5 is not a string"},
       {"null", "string", "TypeError: null is not a string"},
       {"undefined", "string", "TypeError: undefined is not a string"},
@@ -81,12 +91,6 @@ TEST(StrictAccess, TakesOnlyTheKindAskedForAndFailsWithATypeError) {
     });
     EXPECT_EQ(outcome, c.outcome);
   }
-}
-
-std::string repeated(const std::string& text, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += text;
-  return out;
 }
 
 // Runs `body` on the JavaScript thread; a js::ThrownValue it throws comes
