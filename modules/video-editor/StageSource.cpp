@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "common/HexDigest.h"
-#include "crypto/SHA256.h"
 #include "foundation/NSFileHandle.h"
 #include "foundation/NSFileManager.h"
 #include "foundation/URLResourceValues.h"
+#include "video-editor/ChunkHasher.h"
 #include "video-editor/EditError.h"
 #include "video-editor/Lowercased.h"
 
@@ -17,6 +17,10 @@ namespace quorin {
 namespace {
 
 const std::array<std::string, 3> kAcceptedExtensions = {"mp4", "m4v", "mov"};
+
+// Chunks read and written ahead of the hash, 2 MiB in all: enough for either
+// thread to ride out the other's pauses (fewer measurably slowed staging).
+constexpr std::size_t kChunksAhead = 16;
 
 // The source as a local file URL, or invalidSource.
 foundation::URL localFileURL(const std::string& sourceUri) {
@@ -50,17 +54,20 @@ StagedSource stageSource(const JobRegistry& registry, const std::string& jobId, 
   const auto reader = foundation::NSFileHandle::fileHandleForReadingFromURL(source);
   const auto writer = foundation::NSFileHandle::fileHandleForWritingToURL(sourceCopy);
 
-  crypto::SHA256 hash;
+  // This thread reads, tests and writes each chunk; the hasher's thread
+  // hashes the chunks already written meanwhile, and is joined on every way
+  // out.
+  ChunkHasher hash(copyChunkSize, kChunksAhead);
   std::int64_t total = 0;
   for (bool first = true;; first = false) {
-    const auto chunk = reader->readDataUpToLength(copyChunkSize);
+    const auto chunk = reader->readDataIntoBuffer(hash.nextBuffer());
     if (chunk.empty()) break;
     registry.throwIfStopped(jobId);
     if (first && !startsWithFileTypeBox(chunk)) throw EditError(EditError::unsupportedVideo);
     total += static_cast<std::int64_t>(chunk.size());
     if (total > JobRegistry::maxBytes) throw EditError(EditError::invalidSource);
     writer->writeData(chunk);
-    hash.update(chunk);
+    hash.queue(chunk);
   }
   if (total < 1) throw EditError(EditError::invalidSource);
 

@@ -29,17 +29,16 @@ NSFileHandle::~NSFileHandle() {
   closeFile();
 }
 
-std::span<const std::uint8_t> NSFileHandle::readDataUpToLength(std::size_t length) {
-  buffer_.resize(length);
+std::span<const std::uint8_t> NSFileHandle::readDataIntoBuffer(std::span<std::uint8_t> buffer) {
   std::size_t filled = 0;
-  while (filled < length) {
-    const ssize_t count = ::read(fd_, buffer_.data() + filled, length - filled);
+  while (filled < buffer.size()) {
+    const ssize_t count = ::read(fd_, buffer.data() + filled, buffer.size() - filled);
     if (count < 0 && errno == EINTR) continue;
     if (count < 0) throw posixError(errno, "read", path_);
     if (count == 0) break;
     filled += static_cast<std::size_t>(count);
   }
-  return std::span<const std::uint8_t>(buffer_.data(), filled);
+  return buffer.first(filled);
 }
 
 void NSFileHandle::writeData(std::span<const std::uint8_t> data) {

@@ -8,9 +8,9 @@
 // - Opening fails with an `NSError` of the POSIX domain; so do reading and
 //   writing. The last path component is never followed as a symbolic link.
 //   A handle for writing needs an existing file and starts at its offset 0.
-// - `readDataUpToLength` answers fewer bytes only at the end of the file and
-//   no bytes at the end; the bytes live in the handle's own buffer and stay
-//   valid until the next read, so a loop reuses one buffer.
+// - `readDataIntoBuffer` reads up to the buffer's length into the caller's
+//   buffer, so that a loop reuses its buffers; it answers the part filled,
+//   shorter only at the end of the file and empty at the end.
 // - `writeData` writes every byte or throws.
 // - `closeFile` closes and ignores an error of the closing; the destructor
 //   closes a handle that is still open.
@@ -19,7 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
-#include <vector>
+#include <string>
 
 #include "foundation/URL.h"
 
@@ -34,7 +34,7 @@ class NSFileHandle {
   NSFileHandle(const NSFileHandle&) = delete;
   NSFileHandle& operator=(const NSFileHandle&) = delete;
 
-  std::span<const std::uint8_t> readDataUpToLength(std::size_t length);
+  std::span<const std::uint8_t> readDataIntoBuffer(std::span<std::uint8_t> buffer);
   void writeData(std::span<const std::uint8_t> data);
   void closeFile();
 
@@ -44,7 +44,6 @@ class NSFileHandle {
 
   int fd_;
   std::string path_;
-  std::vector<std::uint8_t> buffer_;
 };
 
 }  // namespace foundation

@@ -1,6 +1,7 @@
 // The registry and staging under real threads: admission races, a cancel and
-// the destroy hook arriving while a source is being copied, and registry
-// operations going ahead while a copy is in progress.
+// the destroy hook arriving while a source is being copied (the copy's
+// hashing thread ends with it), and registry operations going ahead while a
+// copy is in progress.
 
 #include <atomic>
 #include <barrier>
@@ -11,6 +12,7 @@
 #include "video-editor/EditError.h"
 #include "video-editor/QuorinVideoEditorModule.h"
 #include "video-editor/StageSource.h"
+#include "video-editor/tests/ThreadCensus.h"
 #include "video-editor/tests/VideoEditorFixture.h"
 
 namespace quorin::testing {
@@ -108,9 +110,12 @@ TEST_F(JobConcurrencyTest, TwoJobsStageAtOnceWhileAThirdIsRefused) {
 TEST_F(JobConcurrencyTest, ACancelDuringTheCopyStopsItAtTheNextChunkWhileTheRegistryStaysFree) {
   JobRegistry registry;
   const auto source = makeSource("clip.mp4", kSourceSize);
+  const ThreadCensus threads;
   StagingJob job;
   startStaging(job, registry, kJobA, source);
   waitForFirstChunk(kJobA);
+  // The job's thread and the one that hashes behind its copy.
+  EXPECT_EQ(threads.newThreads(), 2u);
 
   // While the copy runs, other jobs start and end and other ids are marked.
   registry.finishJob(kJobB, registry.reserveJob(kJobB), false);
@@ -124,6 +129,7 @@ TEST_F(JobConcurrencyTest, ACancelDuringTheCopyStopsItAtTheNextChunkWhileTheRegi
   EXPECT_LT(job.copied, static_cast<std::uintmax_t>(kSourceSize));
   EXPECT_EQ(job.copied % copyChunkSize, 0u);
   EXPECT_FALSE(std::filesystem::exists(jobFolder(kJobA)));
+  EXPECT_TRUE(threads.newThreadsEnd());
   // The job's own finish dropped its mark.
   registry.finishJob(kJobA, registry.reserveJob(kJobA), false);
 }

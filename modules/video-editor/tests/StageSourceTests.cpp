@@ -1,8 +1,10 @@
-// Source staging: a real MP4 made by ffmpeg copied byte for byte with the
-// fingerprint openssl gives, every refusal of a source (none leaves a job or
+// Source staging: a real MP4 made by ffmpeg and random sources of sizes
+// around the chunk boundaries copied byte for byte with the fingerprint
+// openssl gives, every refusal of a source (none leaves a job or
 // a folder once the job has finished), and the 200 MiB limit.
 
 #include <filesystem>
+#include <random>
 
 #include "appframework/Task.h"
 #include "foundation/NSError.h"
@@ -72,6 +74,20 @@ TEST_F(StageSourceTest, ARealVideoIsCopiedWholeWithItsFingerprint) {
   EXPECT_EQ(copyPermissions, 0600u);
   EXPECT_EQ(copyBytes, testsupport::readFile(video));
   EXPECT_FALSE(std::filesystem::exists(jobFolder(kJobA)));
+}
+
+TEST_F(StageSourceTest, RandomSourcesAroundChunkBoundariesAreCopiedWithOpensslsDigest) {
+  std::mt19937 random(7);
+  for (const std::size_t size : {copyChunkSize - 1, copyChunkSize, copyChunkSize + 1, 20 * copyChunkSize + 17}) {
+    std::string bytes(size, '\0');
+    for (auto& byte : bytes) byte = static_cast<char>(random());
+    bytes.replace(0, fileTypeBox().size(), fileTypeBox());
+    const auto source = temp / "sources" / ("random-" + std::to_string(size) + ".m4v");
+    testsupport::writeFile(source, bytes);
+
+    EXPECT_EQ(stage(fileURL(source)), "ok " + opensslDigest(source)) << size;
+    EXPECT_EQ(copyBytes, bytes) << size;
+  }
 }
 
 TEST_F(StageSourceTest, EveryRefusedSourceEndsWithoutAJobOrAFolder) {
