@@ -12,6 +12,7 @@
 #include "appframework/ConcurrentExecutor.h"
 #include "video-editor/EditJobs.h"
 #include "video-editor/JobRegistry.h"
+#include "video-editor/StageSource.h"
 
 namespace bench {
 namespace {
@@ -33,18 +34,37 @@ void print(const appframework::ResultDictionary& result) {
   }
 }
 
+// Staging alone, as a job body begins: admit, stage, and let the folder go.
+appframework::ResultDictionary stage(quorin::JobRegistry& registry, const std::string& jobId,
+                                     const std::string& sourceUri) {
+  const auto folder = registry.reserveJob(jobId);
+  try {
+    const auto staged = quorin::stageSource(registry, jobId, sourceUri, folder);
+    registry.finishJob(jobId, folder, false);
+    return {{"fingerprint", staged.fingerprint}};
+  } catch (...) {
+    registry.finishJob(jobId, folder, false);
+    throw;
+  }
+}
+
 }  // namespace
 
 std::optional<int> runEditorJobChild(int argc, char** argv) {
   if (argc < 2) return std::nullopt;
   const std::string_view mode = argv[1];
-  if (mode != "--probe" && mode != "--export") return std::nullopt;
-  if ((mode == "--probe" && argc != 4) || (mode == "--export" && argc != 7)) {
-    std::fprintf(stderr, "usage: --probe JOB_ID URI | --export JOB_ID URI FINGERPRINT START_US END_US\n");
+  if (mode != "--stage" && mode != "--probe" && mode != "--export") return std::nullopt;
+  if ((mode != "--export" && argc != 4) || (mode == "--export" && argc != 7)) {
+    std::fprintf(stderr,
+                 "usage: --stage JOB_ID URI | --probe JOB_ID URI | --export JOB_ID URI FINGERPRINT START_US END_US\n");
     return 64;
   }
   quorin::JobRegistry registry;
   try {
+    if (mode == "--stage") {
+      print(stage(registry, argv[2], argv[3]));
+      return 0;
+    }
     auto job = mode == "--probe"
                    ? quorin::probeJob(registry, argv[2], argv[3])
                    : quorin::exportJob(registry, argv[2], argv[3], argv[4], std::stod(argv[5]), std::stod(argv[6]),

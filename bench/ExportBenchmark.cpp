@@ -8,8 +8,8 @@
 //
 // Usage: quorin_export_bench [ROUNDS] [FOLDER]
 //   (default: 3 rounds, a new folder under /tmp that is deleted at the end)
-// Prints the median time and peak memory of each and their ratios, and the
-// SSIM of each output against the source span.
+// Prints the median time and peak memory of each, the SSIM of each output
+// against the source span, and the ratios against their goals.
 
 #include <unistd.h>
 
@@ -17,13 +17,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "bench/BenchFolder.h"
 #include "bench/EditorJobChild.h"
+#include "bench/Goal.h"
 #include "bench/MeasuredProcess.h"
 #include "crypto/UUID.h"
 #include "foundation/URL.h"
@@ -55,14 +54,7 @@ double ssimAgainstSpan(const fs::path& source, const fs::path& output, const fs:
                           ",setpts=PTS-STARTPTS[span];[1:v]setpts=PTS-STARTPTS[out];[span][out]ssim",
                       "-f", "null", "-"},
                      log);
-  std::ifstream in(log);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::smatch match;
-  if (!std::regex_search(text, match, std::regex(R"(SSIM .*All:([0-9.]+))"))) {
-    std::fprintf(stderr, "no SSIM figure in %s\n", log.c_str());
-    std::exit(1);
-  }
-  return std::stod(match[1]);
+  return bench::readFigure(log, R"(SSIM .*All:([0-9.]+))", "SSIM");
 }
 
 bench::Measurement toolExport(const fs::path& source, const fs::path& folder, const fs::path& output,
@@ -133,9 +125,9 @@ int main(int argc, char** argv) {
   std::printf("                 time (s)  peak memory (MiB)  SSIM vs source span\n");
   std::printf("export           %8.2f  %17.0f  %.6f\n", oursTime, oursPeak / 1024, oursSsim);
   std::printf("cp+sha256+ffmpeg %8.2f  %17.0f  %.6f\n", toolTime, toolPeak / 1024, toolSsim);
-  std::printf("ratio time %.3f (target at most 1.0), peak memory %.3f (target at most 1.0), "
-              "SSIM %.6f vs %.6f (target: not lower)\n",
-              oursTime / toolTime, oursPeak / toolPeak, oursSsim, toolSsim);
+  bench::printAgainstGoal("time export / tool", oursTime / toolTime, bench::Bound::atMost, 1.0);
+  bench::printAgainstGoal("peak memory export / tool", oursPeak / toolPeak, bench::Bound::atMost, 1.0);
+  bench::printAgainstGoal("SSIM of export, not lower than the tool's", oursSsim, bench::Bound::atLeast, toolSsim, 6);
 
   return 0;
 }

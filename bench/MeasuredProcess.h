@@ -23,6 +23,10 @@ struct Measurement {
 
 Measurement runMeasured(const std::vector<std::string>& command, const std::filesystem::path& outputFile = {});
 
+// The number that the first group of `pattern` matches in a child's output
+// file; a file without it ends the benchmark with a message naming `figure`.
+double readFigure(const std::filesystem::path& outputFile, const std::string& pattern, const std::string& figure);
+
 // This benchmark's own executable, for running a part of the work in a child.
 std::filesystem::path selfExecutable();
 

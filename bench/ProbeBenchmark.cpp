@@ -1,12 +1,14 @@
 // The editor's `probe` of a video of about 200 MiB (1080p H.264 with AAC
 // sound) against what a user would run instead, side by side in one run:
-// `sha256sum` of the file followed by `ffprobe` of its format and streams.
-// Both run as child processes from the page cache; the tool's time is the
-// sum of its two steps.
+// `sha256sum` of the file followed by `ffprobe` of its format and streams;
+// and against the editor's staging of the same file alone, which a probe
+// begins with, so that what inspection adds shows. All run as child
+// processes from the page cache; the tool's time is the sum of its two
+// steps.
 //
 // Usage: quorin_probe_bench [ROUNDS] [FOLDER]
 //   (default: 5 rounds, a new folder under /tmp that is deleted at the end)
-// Prints the median time of each and their ratio.
+// Prints the median time of each and the ratios against their goals.
 
 
 #include <algorithm>
@@ -19,6 +21,7 @@
 
 #include "bench/BenchFolder.h"
 #include "bench/EditorJobChild.h"
+#include "bench/Goal.h"
 #include "bench/MeasuredProcess.h"
 #include "foundation/URL.h"
 #include "video-editor/JobRegistry.h"
@@ -60,24 +63,28 @@ int main(int argc, char** argv) {
   const std::string sourceUri = foundation::URL::fileURLWithPath(source.string()).absoluteString();
   const std::string self = bench::selfExecutable().string();
 
-  std::vector<double> oursSeconds, toolSeconds;
+  std::vector<double> oursSeconds, toolSeconds, stagingSeconds;
   for (int round = 0; round < rounds; ++round) {
     const auto hash = bench::runMeasured({"sha256sum", source.string()}, log);
     const auto probe = bench::runMeasured(
         {"ffprobe", "-v", "error", "-show_format", "-show_streams", source.string()}, log);
     toolSeconds.push_back(hash.seconds + probe.seconds);
     oursSeconds.push_back(bench::runMeasured({self, "--probe", kJobId, sourceUri}, log).seconds);
-    std::printf("round %d: probe %.3f s, sha256sum + ffprobe %.3f s\n", round + 1, oursSeconds.back(),
-                toolSeconds.back());
+    stagingSeconds.push_back(bench::runMeasured({self, "--stage", kJobId, sourceUri}, log).seconds);
+    std::printf("round %d: probe %.3f s, sha256sum + ffprobe %.3f s, staging %.3f s\n", round + 1,
+                oursSeconds.back(), toolSeconds.back(), stagingSeconds.back());
     std::fflush(stdout);
   }
 
   const double oursTime = bench::median(oursSeconds), toolTime = bench::median(toolSeconds);
+  const double stagingTime = bench::median(stagingSeconds);
   std::printf("%.1f MiB source, median of %d rounds\n", static_cast<double>(fs::file_size(source)) / (1024 * 1024),
               rounds);
   std::printf("probe (copy + SHA-256 + inspection): %.3f s\n", oursTime);
   std::printf("sha256sum + ffprobe:                 %.3f s\n", toolTime);
-  std::printf("ratio time %.3f (target at most 1.0)\n", oursTime / toolTime);
+  std::printf("staging alone (copy + SHA-256):      %.3f s\n", stagingTime);
+  bench::printAgainstGoal("time probe / (sha256sum + ffprobe)", oursTime / toolTime, bench::Bound::atMost, 1.0);
+  bench::printAgainstGoal("time probe / staging", oursTime / stagingTime, bench::Bound::atMost, 1.3);
 
   return 0;
 }

@@ -1,14 +1,18 @@
 // Staging a video source (copying it into a job folder while hashing it)
 // against `openssl dgst -sha256` of the same file, side by side in one run:
 // the single pass should cost little more than the hash alone, and its
-// memory should not grow with the file.
+// memory should not grow with the file. The goal is set by the hash itself:
+// staging should reach 90% of the one-core SHA-256 throughput that
+// `openssl speed` reports for 131,072-byte blocks in the same run.
 //
 // Usage: quorin_staging_bench [FOLDER]  (default: a new folder under /tmp that
 // is deleted at the end)
-// Prints the median of several rounds of each, their ratio, and the growth of
-// the peak resident memory while staging a 20 MiB and a 200 MiB file.
+// Prints the median of several rounds of each, their ratio and staging's
+// throughput against their goals, and the growth of the peak resident memory
+// while staging a 20 MiB and a 200 MiB file.
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -21,6 +25,7 @@
 #include <vector>
 
 #include "bench/BenchFolder.h"
+#include "bench/Goal.h"
 #include "bench/MeasuredProcess.h"
 #include "video-editor/JobRegistry.h"
 #include "video-editor/StageSource.h"
@@ -50,6 +55,14 @@ void makeSource(const std::filesystem::path& path, std::int64_t size) {
 
 double opensslSeconds(const std::filesystem::path& file) {
   return bench::runMeasured({"openssl", "dgst", "-sha256", file.string()}).seconds;
+}
+
+// The one-core SHA-256 throughput in MiB/s that `openssl speed` reports for
+// blocks of the staging chunk's size (it prints thousands of bytes per second
+// of CPU time).
+double opensslSpeedMiBPerSecond(const std::filesystem::path& log) {
+  bench::runMeasured({"openssl", "speed", "-evp", "sha256", "-bytes", std::to_string(quorin::copyChunkSize)}, log);
+  return bench::readFigure(log, R"(\nsha256 +([0-9.]+)k)", "SHA-256") * 1000 / (1024 * 1024);
 }
 
 double stagingSeconds(quorin::JobRegistry& registry, const std::filesystem::path& file) {
@@ -87,6 +100,8 @@ int main(int argc, char** argv) {
   stagingSeconds(registry, large);
   const long afterLarge = peakKilobytes();
 
+  const double hashSpeed = opensslSpeedMiBPerSecond(folder / "openssl-speed.log");
+
   std::vector<double> staging;
   std::vector<double> openssl;
   for (int round = 0; round < kRounds; ++round) {
@@ -97,10 +112,16 @@ int main(int argc, char** argv) {
   const double opensslMedian = bench::median(openssl);
   const double mib = static_cast<double>(quorin::JobRegistry::maxBytes) / (1024 * 1024);
 
-  std::printf("source: %.0f MiB, median of %d rounds\n", mib, kRounds);
+  double load = 0;
+  getloadavg(&load, 1);
+  std::printf("source: %.0f MiB, median of %d rounds, load average %.1f on %ld processors\n", mib, kRounds, load,
+              sysconf(_SC_NPROCESSORS_ONLN));
   std::printf("staging (copy + SHA-256): %7.1f ms  %6.0f MiB/s\n", stagingMedian * 1000, mib / stagingMedian);
   std::printf("openssl dgst -sha256:     %7.1f ms  %6.0f MiB/s\n", opensslMedian * 1000, mib / opensslMedian);
-  std::printf("ratio staging / openssl:  %7.3f (target at most 1.15)\n", stagingMedian / opensslMedian);
+  std::printf("openssl speed -evp sha256 -bytes %zu: %.0f MiB/s on one core\n", quorin::copyChunkSize, hashSpeed);
+  bench::printAgainstGoal("time staging / openssl dgst", stagingMedian / opensslMedian, bench::Bound::atMost, 1.15);
+  bench::printAgainstGoal("staging MiB/s, 90% of openssl speed", mib / stagingMedian, bench::Bound::atLeast,
+                          0.9 * hashSpeed, 0);
   std::printf("peak memory growth: staging 20 MiB %ld KiB, then 200 MiB %ld KiB more (peak %ld KiB)\n",
               afterSmall - before, afterLarge - afterSmall, afterLarge);
 
