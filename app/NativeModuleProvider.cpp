@@ -80,7 +80,7 @@ std::vector<appframework::ModuleListEntry> NativeModuleProvider::moduleClasses()
       entry<appframework::UpdatesModule>(),
       entry<appframework::VideoPlayerModule>(),
       entry<appframework::WebBrowserModule>(),
-      entry<QuorinVideoEditorModule>(),
+      entry<videoeditor::QuorinVideoEditorModule>(),
   };
 }
 

@@ -37,22 +37,29 @@ namespace {
 constexpr int kCallsPerLoop = 100000;
 
 // A module object whose getCurrentUser answers null; the rest is never called.
-class NullUserObject : public quorin::HybridGoogleSigninBridgeSpec_base,
-                       public quorin::HybridGoogleSigninBridgeSpec_protocol {
+class NullUserObject : public quorin::googlesignin::HybridGoogleSigninBridgeSpec_base,
+                       public quorin::googlesignin::HybridGoogleSigninBridgeSpec_protocol {
  public:
-  void configure(const quorin::OneTapConfigureParams&) override {}
-  quorin::ObjectPromisePtr<void> checkPlayServices(std::optional<bool>) override { return nullptr; }
-  quorin::ObjectPromisePtr<quorin::OneTapResponse> signIn() override { return nullptr; }
-  quorin::ObjectPromisePtr<quorin::OneTapResponse> createAccount() override { return nullptr; }
-  quorin::ObjectPromisePtr<quorin::OneTapResponse> presentExplicitSignIn() override { return nullptr; }
-  quorin::ObjectPromisePtr<quorin::OneTapAuthorizationResult> requestScopes(const std::vector<std::string>&) override {
+  void configure(const quorin::googlesignin::OneTapConfigureParams&) override {}
+  quorin::googlesignin::ObjectPromisePtr<void> checkPlayServices(std::optional<bool>) override { return nullptr; }
+  quorin::googlesignin::ObjectPromisePtr<quorin::googlesignin::OneTapResponse> signIn() override { return nullptr; }
+  quorin::googlesignin::ObjectPromisePtr<quorin::googlesignin::OneTapResponse> createAccount() override {
     return nullptr;
   }
-  quorin::Variant_NullMarker_OneTapSuccessData getCurrentUser() override { return bridge::NullMarker(); }
-  quorin::ObjectPromisePtr<quorin::GetTokensResponse> getTokens() override { return nullptr; }
-  quorin::ObjectPromisePtr<void> clearCachedAccessToken(const std::string&) override { return nullptr; }
-  quorin::ObjectPromisePtr<void> signOut() override { return nullptr; }
-  quorin::ObjectPromisePtr<void> revokeAccess(const std::string&) override { return nullptr; }
+  quorin::googlesignin::ObjectPromisePtr<quorin::googlesignin::OneTapResponse> presentExplicitSignIn() override {
+    return nullptr;
+  }
+  quorin::googlesignin::ObjectPromisePtr<quorin::googlesignin::OneTapAuthorizationResult> requestScopes(
+      const std::vector<std::string>&) override {
+    return nullptr;
+  }
+  quorin::googlesignin::Variant_NullMarker_OneTapSuccessData getCurrentUser() override { return bridge::NullMarker(); }
+  quorin::googlesignin::ObjectPromisePtr<quorin::googlesignin::GetTokensResponse> getTokens() override {
+    return nullptr;
+  }
+  quorin::googlesignin::ObjectPromisePtr<void> clearCachedAccessToken(const std::string&) override { return nullptr; }
+  quorin::googlesignin::ObjectPromisePtr<void> signOut() override { return nullptr; }
+  quorin::googlesignin::ObjectPromisePtr<void> revokeAccess(const std::string&) override { return nullptr; }
 };
 
 // A bridge interface with one method taking one text.
@@ -101,7 +108,7 @@ js::Runtime& runtime() {
         js::JSStringHandle handle(name);
         js::setProperty(ctx, global, name, JSObjectMakeFunctionWithCallback(ctx, handle.get(), callback));
       }
-      auto signin = quorin::HybridGoogleSigninBridgeSpec_base::create<NullUserObject>();
+      auto signin = quorin::googlesignin::HybridGoogleSigninBridgeSpec_base::create<NullUserObject>();
       js::setProperty(ctx, global, "signin", bridge::wrap(ctx, signin->getWrapper()->getInterfaceObject()));
       js::setProperty(ctx, global, "sink", bridge::wrap(ctx, std::make_shared<TextSink>()));
       ready.set_value();

@@ -35,11 +35,11 @@ void print(const appframework::ResultDictionary& result) {
 }
 
 // Staging alone, as a job body begins: admit, stage, and let the folder go.
-appframework::ResultDictionary stage(quorin::JobRegistry& registry, const std::string& jobId,
+appframework::ResultDictionary stage(quorin::videoeditor::JobRegistry& registry, const std::string& jobId,
                                      const std::string& sourceUri) {
   const auto folder = registry.reserveJob(jobId);
   try {
-    const auto staged = quorin::stageSource(registry, jobId, sourceUri, folder);
+    const auto staged = quorin::videoeditor::stageSource(registry, jobId, sourceUri, folder);
     registry.finishJob(jobId, folder, false);
     return {{"fingerprint", staged.fingerprint}};
   } catch (...) {
@@ -59,16 +59,15 @@ std::optional<int> runEditorJobChild(int argc, char** argv) {
                  "usage: --stage JOB_ID URI | --probe JOB_ID URI | --export JOB_ID URI FINGERPRINT START_US END_US\n");
     return 64;
   }
-  quorin::JobRegistry registry;
+  quorin::videoeditor::JobRegistry registry;
   try {
     if (mode == "--stage") {
       print(stage(registry, argv[2], argv[3]));
       return 0;
     }
-    auto job = mode == "--probe"
-                   ? quorin::probeJob(registry, argv[2], argv[3])
-                   : quorin::exportJob(registry, argv[2], argv[3], argv[4], std::stod(argv[5]), std::stod(argv[6]),
-                                       false);
+    auto job = mode == "--probe" ? quorin::videoeditor::probeJob(registry, argv[2], argv[3])
+                                 : quorin::videoeditor::exportJob(registry, argv[2], argv[3], argv[4],
+                                                                  std::stod(argv[5]), std::stod(argv[6]), false);
     auto result = asio::co_spawn(appframework::sharedConcurrentExecutor(), std::move(job), asio::use_future);
     print(result.get());
     return 0;

@@ -43,7 +43,7 @@ void makeSource(const fs::path& source, const fs::path& log) {
                       "noise=alls=2:allf=t", "-c:v", "libx264", "-preset", "ultrafast", "-crf", "23", "-c:a", "aac",
                       "-fs", "205000000", source.string()},
                      log);
-  if (fs::file_size(source) > static_cast<std::uintmax_t>(quorin::JobRegistry::maxBytes)) {
+  if (fs::file_size(source) > static_cast<std::uintmax_t>(quorin::videoeditor::JobRegistry::maxBytes)) {
     std::fprintf(stderr, "the source came out larger than the editor takes: %ju bytes\n", fs::file_size(source));
     std::exit(1);
   }

@@ -61,15 +61,16 @@ double opensslSeconds(const std::filesystem::path& file) {
 // blocks of the staging chunk's size (it prints thousands of bytes per second
 // of CPU time).
 double opensslSpeedMiBPerSecond(const std::filesystem::path& log) {
-  bench::runMeasured({"openssl", "speed", "-evp", "sha256", "-bytes", std::to_string(quorin::copyChunkSize)}, log);
+  bench::runMeasured(
+      {"openssl", "speed", "-evp", "sha256", "-bytes", std::to_string(quorin::videoeditor::copyChunkSize)}, log);
   return bench::readFigure(log, R"(\nsha256 +([0-9.]+)k)", "SHA-256") * 1000 / (1024 * 1024);
 }
 
-double stagingSeconds(quorin::JobRegistry& registry, const std::filesystem::path& file) {
+double stagingSeconds(quorin::videoeditor::JobRegistry& registry, const std::filesystem::path& file) {
   const auto uri = foundation::URL::fileURLWithPath(file.string()).absoluteString();
   const auto start = Clock::now();
   const auto folder = registry.reserveJob(kJobId);
-  quorin::stageSource(registry, kJobId, uri, folder);
+  quorin::videoeditor::stageSource(registry, kJobId, uri, folder);
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   registry.finishJob(kJobId, folder, false);
   return seconds;
@@ -85,12 +86,12 @@ long peakKilobytes() {
 
 int main(int argc, char** argv) {
   const bench::BenchFolder folder(argc > 1 ? argv[1] : nullptr, "quorin-staging-bench");
-  quorin::JobRegistry registry;
+  quorin::videoeditor::JobRegistry registry;
 
   const auto small = folder / "small.mp4";
   const auto large = folder / "large.mp4";
   makeSource(small, 20 * 1024 * 1024);
-  makeSource(large, quorin::JobRegistry::maxBytes);
+  makeSource(large, quorin::videoeditor::JobRegistry::maxBytes);
   bench::warmPageCache(small);
   bench::warmPageCache(large);
 
@@ -110,7 +111,7 @@ int main(int argc, char** argv) {
   }
   const double stagingMedian = bench::median(staging);
   const double opensslMedian = bench::median(openssl);
-  const double mib = static_cast<double>(quorin::JobRegistry::maxBytes) / (1024 * 1024);
+  const double mib = static_cast<double>(quorin::videoeditor::JobRegistry::maxBytes) / (1024 * 1024);
 
   double load = 0;
   getloadavg(&load, 1);
@@ -118,7 +119,8 @@ int main(int argc, char** argv) {
               sysconf(_SC_NPROCESSORS_ONLN));
   std::printf("staging (copy + SHA-256): %7.1f ms  %6.0f MiB/s\n", stagingMedian * 1000, mib / stagingMedian);
   std::printf("openssl dgst -sha256:     %7.1f ms  %6.0f MiB/s\n", opensslMedian * 1000, mib / opensslMedian);
-  std::printf("openssl speed -evp sha256 -bytes %zu: %.0f MiB/s on one core\n", quorin::copyChunkSize, hashSpeed);
+  std::printf("openssl speed -evp sha256 -bytes %zu: %.0f MiB/s on one core\n", quorin::videoeditor::copyChunkSize,
+              hashSpeed);
   bench::printAgainstGoal("time staging / openssl dgst", stagingMedian / opensslMedian, bench::Bound::atMost, 1.15);
   bench::printAgainstGoal("staging MiB/s, 90% of openssl speed", mib / stagingMedian, bench::Bound::atLeast,
                           0.9 * hashSpeed, 0);

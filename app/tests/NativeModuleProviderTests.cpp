@@ -25,7 +25,7 @@ TEST(NativeModuleProviderTest, ListsFiftyNineModulesWithTheVideoEditorLastAndNoN
   const auto modules = provider.moduleClasses();
   ASSERT_EQ(modules.size(), 59u);
   EXPECT_EQ(modules.front().module.name, foundation::NSStringFromClass<appframework::DomWebViewModule>());
-  EXPECT_EQ(modules.back().module.name, foundation::NSStringFromClass<quorin::QuorinVideoEditorModule>());
+  EXPECT_EQ(modules.back().module.name, foundation::NSStringFromClass<quorin::videoeditor::QuorinVideoEditorModule>());
   std::set<std::string> distinct;
   for (const auto& entry : modules) {
     EXPECT_FALSE(entry.name) << entry.module.name;

@@ -3,7 +3,7 @@
 #include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
 
-namespace quorin {
+namespace quorin::googlesignin {
 
 namespace {
 
@@ -25,4 +25,4 @@ bool canonicallyEqual(std::string_view a, std::string_view b) {
   return normalized(a) == normalized(b);
 }
 
-}  // namespace quorin
+}  // namespace quorin::googlesignin

@@ -8,8 +8,8 @@
 
 #include <string_view>
 
-namespace quorin {
+namespace quorin::googlesignin {
 
 bool canonicallyEqual(std::string_view a, std::string_view b);
 
-}  // namespace quorin
+}  // namespace quorin::googlesignin

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace quorin {
+namespace quorin::googlesignin {
 
 namespace {
 
@@ -82,4 +82,4 @@ std::string GoogleSignInNativeError::printedForm() const {
   return name + "(\"" + escaped(message()) + "\")";
 }
 
-}  // namespace quorin
+}  // namespace quorin::googlesignin

@@ -19,7 +19,7 @@
 
 #include "bridge/StandardFailure.h"
 
-namespace quorin {
+namespace quorin::googlesignin {
 
 class GoogleSignInNativeError : public bridge::PrintedError {
  public:
@@ -55,4 +55,4 @@ class GoogleSignInNativeError : public bridge::PrintedError {
   Value value_;
 };
 
-}  // namespace quorin
+}  // namespace quorin::googlesignin

@@ -8,7 +8,7 @@
 #include "google-signin-bridge/generated/OneTapRecordAccess.h"
 #include "signin/SignInClient.h"
 
-namespace quorin {
+namespace quorin::googlesignin {
 
 namespace {
 
@@ -115,4 +115,4 @@ std::shared_ptr<bridge::ObjectPromise<void>> HybridGoogleSigninBridge::revokeAcc
   return startOnMainThread(revokeAccessBody(emailOrUniqueId));
 }
 
-}  // namespace quorin
+}  // namespace quorin::googlesignin

@@ -32,7 +32,7 @@
 #include "google-signin-bridge/generated/HybridGoogleSigninBridgeSpec_base.h"
 #include "google-signin-bridge/generated/HybridGoogleSigninBridgeSpec_protocol.h"
 
-namespace quorin {
+namespace quorin::googlesignin {
 
 class HybridGoogleSigninBridge : public HybridGoogleSigninBridgeSpec_base,
                                  public HybridGoogleSigninBridgeSpec_protocol {
@@ -60,4 +60,4 @@ class HybridGoogleSigninBridge : public HybridGoogleSigninBridgeSpec_base,
   SignInSettings settings_;
 };
 
-}  // namespace quorin
+}  // namespace quorin::googlesignin

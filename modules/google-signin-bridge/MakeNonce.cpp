@@ -4,10 +4,10 @@
 #include "crypto/SHA256.h"
 #include "crypto/UUID.h"
 
-namespace quorin {
+namespace quorin::googlesignin {
 
 std::string makeNonce() {
   return hexDigest(crypto::SHA256::hash(crypto::UUID().UUIDString()));
 }
 
-}  // namespace quorin
+}  // namespace quorin::googlesignin

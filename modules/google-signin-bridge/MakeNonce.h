@@ -7,8 +7,8 @@
 
 #include <string>
 
-namespace quorin {
+namespace quorin::googlesignin {
 
 std::string makeNonce();
 
-}  // namespace quorin
+}  // namespace quorin::googlesignin

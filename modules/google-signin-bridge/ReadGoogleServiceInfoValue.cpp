@@ -3,7 +3,7 @@
 #include "foundation/NSBundle.h"
 #include "foundation/PropertyListDictionary.h"
 
-namespace quorin {
+namespace quorin::googlesignin {
 
 std::optional<std::string> readGoogleServiceInfoValue(const std::string& key) {
   const auto url = foundation::NSBundle::mainBundle()->URLForResource("GoogleService-Info", "plist");
@@ -13,4 +13,4 @@ std::optional<std::string> readGoogleServiceInfoValue(const std::string& key) {
   return plist->stringForKey(key);
 }
 
-}  // namespace quorin
+}  // namespace quorin::googlesignin

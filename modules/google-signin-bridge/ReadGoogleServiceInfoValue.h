@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-namespace quorin {
+namespace quorin::googlesignin {
 
 std::optional<std::string> readGoogleServiceInfoValue(const std::string& key);
 
-}  // namespace quorin
+}  // namespace quorin::googlesignin

@@ -13,7 +13,7 @@
 #include "signin/SignInError.h"
 #include "signin/TokenAuthorizer.h"
 
-namespace quorin {
+namespace quorin::googlesignin {
 
 namespace {
 
@@ -329,4 +329,4 @@ MainThreadTask<void> revokeAccessBody(std::string emailOrUniqueId) {
   if (error) throw *error;
 }
 
-}  // namespace quorin
+}  // namespace quorin::googlesignin

@@ -23,7 +23,7 @@
 #include "signin/SignedInUser.h"
 #include "ui/UIViewController.h"
 
-namespace quorin {
+namespace quorin::googlesignin {
 
 // Sign-in flows.
 foundation::MainThreadTask<OneTapResponse> signInBody();
@@ -54,4 +54,4 @@ OneTapSuccessData makeSuccessData(const signin::SignedInUser& user, const std::o
 OneTapAuthorizationResult makeAuthorizationResult(const std::shared_ptr<signin::SignInResult>& result,
                                                   const std::optional<foundation::NSError>& error);
 
-}  // namespace quorin
+}  // namespace quorin::googlesignin

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace quorin {
+namespace quorin::googlesignin {
 
 struct SignInSettings {
   bool offlineAccess = false;
@@ -18,4 +18,4 @@ struct SignInSettings {
   std::vector<std::string> configuredScopes;
 };
 
-}  // namespace quorin
+}  // namespace quorin::googlesignin

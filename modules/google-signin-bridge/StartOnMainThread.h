@@ -20,7 +20,7 @@
 #include "bridge/ObjectPromise.h"
 #include "foundation/MainThreadTask.h"
 
-namespace quorin {
+namespace quorin::googlesignin {
 
 template <class T>
 std::shared_ptr<bridge::ObjectPromise<T>> startOnMainThread(foundation::MainThreadTask<T> body) {
@@ -38,4 +38,4 @@ std::shared_ptr<bridge::ObjectPromise<T>> startOnMainThread(foundation::MainThre
   return promise;
 }
 
-}  // namespace quorin
+}  // namespace quorin::googlesignin

@@ -6,7 +6,7 @@
 #include "ui/UIWindow.h"
 #include "ui/UIWindowScene.h"
 
-namespace quorin {
+namespace quorin::googlesignin {
 
 namespace {
 
@@ -47,4 +47,4 @@ std::shared_ptr<ui::UIViewController> topViewController() {
   return top;
 }
 
-}  // namespace quorin
+}  // namespace quorin::googlesignin

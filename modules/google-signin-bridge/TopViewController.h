@@ -14,8 +14,8 @@
 
 #include "ui/UIViewController.h"
 
-namespace quorin {
+namespace quorin::googlesignin {
 
 std::shared_ptr<ui::UIViewController> topViewController();
 
-}  // namespace quorin
+}  // namespace quorin::googlesignin

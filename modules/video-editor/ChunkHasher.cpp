@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-namespace quorin {
+namespace quorin::videoeditor {
 
 ChunkHasher::ChunkHasher(std::size_t chunkSize, std::size_t depth)
     : chunkSize_(chunkSize),
@@ -62,4 +62,4 @@ std::span<std::uint8_t> ChunkHasher::buffer(std::uint64_t sequence) {
   return {buffers_.get() + static_cast<std::size_t>(sequence % depth_) * chunkSize_, chunkSize_};
 }
 
-}  // namespace quorin
+}  // namespace quorin::videoeditor

@@ -34,7 +34,7 @@
 
 #include "crypto/SHA256.h"
 
-namespace quorin {
+namespace quorin::videoeditor {
 
 class ChunkHasher {
  public:
@@ -72,4 +72,4 @@ class ChunkHasher {
   std::jthread thread_;  // last: joined before anything it uses goes
 };
 
-}  // namespace quorin
+}  // namespace quorin::videoeditor

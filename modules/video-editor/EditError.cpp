@@ -1,6 +1,6 @@
 #include "video-editor/EditError.h"
 
-namespace quorin {
+namespace quorin::videoeditor {
 
 namespace {
 
@@ -23,4 +23,4 @@ std::string EditError::code() const {
   return caseName(case_);
 }
 
-}  // namespace quorin
+}  // namespace quorin::videoeditor

@@ -8,7 +8,7 @@
 
 #include "appframework/CodedException.h"
 
-namespace quorin {
+namespace quorin::videoeditor {
 
 class EditError : public appframework::CodedException {
  public:
@@ -33,4 +33,4 @@ class EditError : public appframework::CodedException {
   std::string description_;
 };
 
-}  // namespace quorin
+}  // namespace quorin::videoeditor

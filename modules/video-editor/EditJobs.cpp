@@ -8,7 +8,7 @@
 #include "video-editor/RenderEdit.h"
 #include "video-editor/StageSource.h"
 
-namespace quorin {
+namespace quorin::videoeditor {
 
 appframework::Task<appframework::ResultDictionary> probeJob(JobRegistry& registry, std::string jobId,
                                                             std::string sourceUri) {
@@ -57,4 +57,4 @@ appframework::Task<appframework::ResultDictionary> exportJob(JobRegistry& regist
   co_return result;
 }
 
-}  // namespace quorin
+}  // namespace quorin::videoeditor

@@ -28,7 +28,7 @@
 #include "appframework/Task.h"
 #include "video-editor/JobRegistry.h"
 
-namespace quorin {
+namespace quorin::videoeditor {
 
 appframework::Task<appframework::ResultDictionary> probeJob(JobRegistry& registry, std::string jobId,
                                                             std::string sourceUri);
@@ -37,4 +37,4 @@ appframework::Task<appframework::ResultDictionary> exportJob(JobRegistry& regist
                                                              std::string sourceUri, std::string fingerprint,
                                                              double startUs, double endUs, bool muteAudio);
 
-}  // namespace quorin
+}  // namespace quorin::videoeditor

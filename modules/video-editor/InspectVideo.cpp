@@ -7,7 +7,7 @@
 #include "video-editor/JobRegistry.h"
 #include "video-editor/MediaAwait.h"
 
-namespace quorin {
+namespace quorin::videoeditor {
 
 using media::AVAssetTrackList;
 
@@ -61,4 +61,4 @@ appframework::Task<appframework::ResultDictionary> inspectVideo(foundation::URL 
   };
 }
 
-}  // namespace quorin
+}  // namespace quorin::videoeditor

@@ -26,10 +26,10 @@
 #include "foundation/URL.h"
 #include "media/AVURLAsset.h"
 
-namespace quorin {
+namespace quorin::videoeditor {
 
 std::shared_ptr<media::AVURLAsset> openAsset(const foundation::URL& file);
 
 appframework::Task<appframework::ResultDictionary> inspectVideo(foundation::URL file, std::string fingerprint);
 
-}  // namespace quorin
+}  // namespace quorin::videoeditor

@@ -5,7 +5,7 @@
 #include "video-editor/EditError.h"
 #include "video-editor/Lowercased.h"
 
-namespace quorin {
+namespace quorin::videoeditor {
 
 bool isValidJobId(const std::string& jobId) {
   const auto uuid = crypto::UUID::UUIDWithString(jobId);
@@ -19,4 +19,4 @@ foundation::URL jobDirectory(const std::string& jobId) {
   return caches.URLByAppendingPathComponent("quorin-video-edits-v1").URLByAppendingPathComponent(jobId);
 }
 
-}  // namespace quorin
+}  // namespace quorin::videoeditor

@@ -16,7 +16,7 @@
 
 #include "foundation/URL.h"
 
-namespace quorin {
+namespace quorin::videoeditor {
 
 bool isValidJobId(const std::string& jobId);
 
@@ -24,4 +24,4 @@ bool isValidJobId(const std::string& jobId);
 // the file system's error when the caches directory cannot be found or made.
 foundation::URL jobDirectory(const std::string& jobId);
 
-}  // namespace quorin
+}  // namespace quorin::videoeditor

@@ -8,7 +8,7 @@
 #include "video-editor/EditError.h"
 #include "video-editor/JobDirectory.h"
 
-namespace quorin {
+namespace quorin::videoeditor {
 
 namespace {
 
@@ -102,4 +102,4 @@ void JobRegistry::close() {
   for (const auto& exporter : running) exporter.cancelExport();
 }
 
-}  // namespace quorin
+}  // namespace quorin::videoeditor

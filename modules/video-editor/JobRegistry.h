@@ -37,7 +37,7 @@
 
 #include "foundation/URL.h"
 
-namespace quorin {
+namespace quorin::videoeditor {
 
 class JobRegistry {
  public:
@@ -104,4 +104,4 @@ class JobRegistry {
   bool closed_ = false;
 };
 
-}  // namespace quorin
+}  // namespace quorin::videoeditor

@@ -8,7 +8,7 @@
 #include <cctype>
 #include <string>
 
-namespace quorin {
+namespace quorin::videoeditor {
 
 inline std::string lowercased(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
@@ -16,4 +16,4 @@ inline std::string lowercased(std::string text) {
   return text;
 }
 
-}  // namespace quorin
+}  // namespace quorin::videoeditor

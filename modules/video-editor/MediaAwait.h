@@ -25,7 +25,7 @@
 #include "media/AVAssetExportSession.h"
 #include "media/AVAssetTrack.h"
 
-namespace quorin {
+namespace quorin::videoeditor {
 
 // Starts a load when given its completion handler.
 template <class T>
@@ -62,4 +62,4 @@ inline appframework::Task<void> awaitExport(const std::shared_ptr<media::AVAsset
       asio::use_awaitable);
 }
 
-}  // namespace quorin
+}  // namespace quorin::videoeditor

@@ -2,7 +2,7 @@
 
 #include "video-editor/EditJobs.h"
 
-namespace quorin {
+namespace quorin::videoeditor {
 
 QuorinVideoEditorModule::QuorinVideoEditorModule(std::shared_ptr<const appframework::AppContext> appContext)
     : Module(std::move(appContext)) {}
@@ -26,4 +26,4 @@ appframework::ModuleDefinition QuorinVideoEditorModule::definition() {
       .build();
 }
 
-}  // namespace quorin
+}  // namespace quorin::videoeditor

@@ -16,7 +16,7 @@
 #include "appframework/Module.h"
 #include "video-editor/JobRegistry.h"
 
-namespace quorin {
+namespace quorin::videoeditor {
 
 class QuorinVideoEditorModule : public appframework::Module {
  public:
@@ -30,4 +30,4 @@ class QuorinVideoEditorModule : public appframework::Module {
   JobRegistry registry_;
 };
 
-}  // namespace quorin
+}  // namespace quorin::videoeditor

@@ -9,7 +9,7 @@
 #include "video-editor/InspectVideo.h"
 #include "video-editor/MediaAwait.h"
 
-namespace quorin {
+namespace quorin::videoeditor {
 
 namespace {
 
@@ -101,4 +101,4 @@ appframework::Task<void> renderEdit(JobRegistry& registry, std::string jobId, fo
   co_await exportComposition(registry, jobId, composition, outputFile);
 }
 
-}  // namespace quorin
+}  // namespace quorin::videoeditor

@@ -28,9 +28,9 @@
 #include "foundation/URL.h"
 #include "video-editor/JobRegistry.h"
 
-namespace quorin {
+namespace quorin::videoeditor {
 
 appframework::Task<void> renderEdit(JobRegistry& registry, std::string jobId, foundation::URL sourceCopy,
                                     foundation::URL outputFile, double startUs, double endUs, bool muteAudio);
 
-}  // namespace quorin
+}  // namespace quorin::videoeditor

@@ -12,7 +12,7 @@
 #include "video-editor/EditError.h"
 #include "video-editor/Lowercased.h"
 
-namespace quorin {
+namespace quorin::videoeditor {
 
 namespace {
 
@@ -77,4 +77,4 @@ StagedSource stageSource(const JobRegistry& registry, const std::string& jobId, 
   return {sourceCopy, fingerprint};
 }
 
-}  // namespace quorin
+}  // namespace quorin::videoeditor

@@ -30,7 +30,7 @@
 #include "foundation/URL.h"
 #include "video-editor/JobRegistry.h"
 
-namespace quorin {
+namespace quorin::videoeditor {
 
 struct StagedSource {
   foundation::URL sourceCopy;
@@ -42,4 +42,4 @@ inline constexpr std::size_t copyChunkSize = 131'072;
 StagedSource stageSource(const JobRegistry& registry, const std::string& jobId, const std::string& sourceUri,
                          const foundation::URL& jobFolder);
 
-}  // namespace quorin
+}  // namespace quorin::videoeditor

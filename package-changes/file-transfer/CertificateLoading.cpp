@@ -7,7 +7,7 @@
 #include "foundation/NSString.h"
 #include "transfer/TransferLog.h"
 
-namespace quorin::file_transfer {
+namespace quorin::filetransfer {
 
 namespace {
 
@@ -61,4 +61,4 @@ security::SecCertificateRef loadCertificateFromBundle(const std::string& name) {
   return nullptr;
 }
 
-}  // namespace quorin::file_transfer
+}  // namespace quorin::filetransfer

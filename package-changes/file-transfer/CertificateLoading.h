@@ -23,9 +23,9 @@
 #include "foundation/NSData.h"
 #include "security/SecCertificate.h"
 
-namespace quorin::file_transfer {
+namespace quorin::filetransfer {
 
 security::SecCertificateRef loadCertificateFromBundle(const std::string& name);
 std::optional<foundation::NSData> derDataFromPEM(const foundation::NSData& pem);
 
-}  // namespace quorin::file_transfer
+}  // namespace quorin::filetransfer

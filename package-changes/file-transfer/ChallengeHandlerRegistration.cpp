@@ -3,7 +3,7 @@
 
 #include "file-transfer/TransferRequestTrust.h"
 
-namespace quorin::file_transfer {
+namespace quorin::filetransfer {
 
 namespace {
 
@@ -14,4 +14,4 @@ namespace {
 
 }  // namespace
 
-}  // namespace quorin::file_transfer
+}  // namespace quorin::filetransfer

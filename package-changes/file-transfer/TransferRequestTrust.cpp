@@ -8,7 +8,7 @@
 #include "security/SecTrust.h"
 #include "transfer/TransferLog.h"
 
-namespace quorin::file_transfer {
+namespace quorin::filetransfer {
 
 namespace {
 
@@ -90,4 +90,4 @@ void URLSessionDidReceiveChallenge(const transfer::TransferRequest& request, tra
   completionHandler(Disposition::PerformDefaultHandling, NSURLCredential::credentialForTrust(space.serverTrust()));
 }
 
-}  // namespace quorin::file_transfer
+}  // namespace quorin::filetransfer

@@ -28,10 +28,10 @@
 #include "transfer/NSURLSessionDelegate.h"
 #include "transfer/TransferRequest.h"
 
-namespace quorin::file_transfer {
+namespace quorin::filetransfer {
 
 void URLSessionDidReceiveChallenge(const transfer::TransferRequest& request, transfer::NSURLSession& session,
                                    const transfer::NSURLAuthenticationChallenge& challenge,
                                    const transfer::ChallengeCompletionHandler& completionHandler);
 
-}  // namespace quorin::file_transfer
+}  // namespace quorin::filetransfer

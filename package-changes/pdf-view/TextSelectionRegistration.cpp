@@ -3,7 +3,7 @@
 
 #include "pdf-view/TextSelectionReporting.h"
 
-namespace quorin {
+namespace quorin::pdfview {
 
 namespace {
 
@@ -32,4 +32,4 @@ const bool registered = [] {
 
 }  // namespace
 
-}  // namespace quorin
+}  // namespace quorin::pdfview

@@ -3,7 +3,7 @@
 #include "foundation/NSNotificationCenter.h"
 #include "pdf/PDFView.h"
 
-namespace quorin {
+namespace quorin::pdfview {
 
 TextSelectionReporting* TextSelectionReporting::of(pdf::PdfDocumentView& view) {
   return dynamic_cast<TextSelectionReporting*>(view.change());
@@ -44,4 +44,4 @@ void TextSelectionReporting::handleSelectionChanged(pdf::PdfDocumentView& view,
   view.notifyOnChangeWithMessage("textSelectionCleared");
 }
 
-}  // namespace quorin
+}  // namespace quorin::pdfview

@@ -29,7 +29,7 @@
 #include "pdf/PdfDocumentViewChange.h"
 #include "pdf/PdfDocumentViewManager.h"
 
-namespace quorin {
+namespace quorin::pdfview {
 
 class TextSelectionReporting : public pdf::PdfDocumentViewChange {
  public:
@@ -61,4 +61,4 @@ class TextSelectionReporting : public pdf::PdfDocumentViewChange {
   pdf::BubblingEventBlock onTextSelectionChange_;
 };
 
-}  // namespace quorin
+}  // namespace quorin::pdfview

@@ -10,7 +10,7 @@
 #include <type_traits>
 #include <utility>
 
-namespace quorin {
+namespace quorin::googlesignin {
 
 template <class T>
 class CallResult {
@@ -44,4 +44,4 @@ class CallResult<void> {
   std::exception_ptr error_;
 };
 
-}  // namespace quorin
+}  // namespace quorin::googlesignin

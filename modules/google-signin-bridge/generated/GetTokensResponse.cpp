@@ -2,6 +2,7 @@
 
 #include "bridge/RecordWriter.h"
 
-JSValueRef bridge::Convert<quorin::GetTokensResponse>::toJS(JSContextRef ctx, const quorin::GetTokensResponse& response) {
+JSValueRef bridge::Convert<quorin::googlesignin::GetTokensResponse>::toJS(
+    JSContextRef ctx, const quorin::googlesignin::GetTokensResponse& response) {
   return RecordWriter(ctx).field("idToken", response.idToken).field("accessToken", response.accessToken).object();
 }

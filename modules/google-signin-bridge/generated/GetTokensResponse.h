@@ -6,7 +6,7 @@
 
 #include "bridge/Convert.h"
 
-namespace quorin {
+namespace quorin::googlesignin {
 
 struct GetTokensResponse {
   GetTokensResponse(std::string idToken_, std::string accessToken_)
@@ -16,9 +16,9 @@ struct GetTokensResponse {
   std::string accessToken;
 };
 
-}  // namespace quorin
+}  // namespace quorin::googlesignin
 
 template <>
-struct bridge::Convert<quorin::GetTokensResponse> {
-  static JSValueRef toJS(JSContextRef ctx, const quorin::GetTokensResponse& response);
+struct bridge::Convert<quorin::googlesignin::GetTokensResponse> {
+  static JSValueRef toJS(JSContextRef ctx, const quorin::googlesignin::GetTokensResponse& response);
 };

@@ -11,7 +11,7 @@
 #include "google-signin-bridge/generated/HybridGoogleSignInButtonSpecWrapper.h"
 #include "google-signin-bridge/generated/HybridGoogleSigninBridgeSpecWrapper.h"
 
-namespace quorin {
+namespace quorin::googlesignin {
 
 std::shared_ptr<HybridGoogleSigninBridgeSpec> GoogleSigninBridgeAutolinking::makeGoogleSigninBridge() {
   auto object = HybridGoogleSigninBridgeSpec_base::create<HybridGoogleSigninBridge>();
@@ -52,4 +52,4 @@ const LoadHook loadHook;
 
 }  // namespace
 
-}  // namespace quorin
+}  // namespace quorin::googlesignin

@@ -16,7 +16,7 @@
 #include "google-signin-bridge/generated/HybridGoogleSignInButtonSpec.h"
 #include "google-signin-bridge/generated/HybridGoogleSigninBridgeSpec.h"
 
-namespace quorin {
+namespace quorin::googlesignin {
 
 class GoogleSigninBridgeAutolinking {
  public:
@@ -29,4 +29,4 @@ class GoogleSigninBridgeAutolinking {
   static bool canRecycleGoogleSignInButton();
 };
 
-}  // namespace quorin
+}  // namespace quorin::googlesignin

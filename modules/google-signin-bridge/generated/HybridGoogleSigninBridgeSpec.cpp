@@ -2,7 +2,7 @@
 
 #include "bridge/Members.h"
 
-namespace quorin {
+namespace quorin::googlesignin {
 
 void HybridGoogleSigninBridgeSpec::registerMethods() {
   BridgeObject::registerMethods();
@@ -22,4 +22,4 @@ void HybridGoogleSigninBridgeSpec::registerMethods() {
   });
 }
 
-}  // namespace quorin
+}  // namespace quorin::googlesignin

@@ -30,7 +30,7 @@
 #include "google-signin-bridge/generated/OneTapResponse.h"
 #include "google-signin-bridge/generated/OneTapSuccessData.h"
 
-namespace quorin {
+namespace quorin::googlesignin {
 
 template <class T>
 using SharedPromisePtr = std::shared_ptr<bridge::SharedPromise<T>>;
@@ -57,4 +57,4 @@ class HybridGoogleSigninBridgeSpec : public virtual bridge::BridgeObject {
   void registerMethods() override;
 };
 
-}  // namespace quorin
+}  // namespace quorin::googlesignin

@@ -1,6 +1,6 @@
 #include "google-signin-bridge/generated/HybridGoogleSigninBridgeSpecForwarder.h"
 
-namespace quorin {
+namespace quorin::googlesignin {
 
 namespace {
 
@@ -79,4 +79,4 @@ std::string HybridGoogleSigninBridgeSpecForwarder::toString() const {
   return objectWrapper->toString();
 }
 
-}  // namespace quorin
+}  // namespace quorin::googlesignin

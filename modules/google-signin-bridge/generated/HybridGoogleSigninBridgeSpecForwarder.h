@@ -12,7 +12,7 @@
 #include "google-signin-bridge/generated/HybridGoogleSigninBridgeSpec.h"
 #include "google-signin-bridge/generated/HybridGoogleSigninBridgeSpecWrapper.h"
 
-namespace quorin {
+namespace quorin::googlesignin {
 
 class HybridGoogleSigninBridgeSpecForwarder : public HybridGoogleSigninBridgeSpec {
  public:
@@ -40,4 +40,4 @@ class HybridGoogleSigninBridgeSpecForwarder : public HybridGoogleSigninBridgeSpe
   const std::shared_ptr<HybridGoogleSigninBridgeSpecWrapper> objectWrapper;
 };
 
-}  // namespace quorin
+}  // namespace quorin::googlesignin

@@ -5,7 +5,7 @@
 #include "google-signin-bridge/generated/HybridGoogleSigninBridgeSpec_base.h"
 #include "google-signin-bridge/generated/OneTapRecordAccess.h"
 
-namespace quorin {
+namespace quorin::googlesignin {
 
 namespace {
 
@@ -120,4 +120,4 @@ CallResult<SharedPromisePtr<void>> HybridGoogleSigninBridgeSpecWrapper::revokeAc
   return forwardPromise([&] { return __implementation->revokeAccess(objectSideText(emailOrUniqueId)); });
 }
 
-}  // namespace quorin
+}  // namespace quorin::googlesignin

@@ -33,7 +33,7 @@
 #include "google-signin-bridge/generated/HybridGoogleSigninBridgeSpec.h"
 #include "google-signin-bridge/generated/HybridGoogleSigninBridgeSpec_protocol.h"
 
-namespace quorin {
+namespace quorin::googlesignin {
 
 class HybridGoogleSigninBridgeSpecWrapper : public std::enable_shared_from_this<HybridGoogleSigninBridgeSpecWrapper> {
  public:
@@ -64,4 +64,4 @@ class HybridGoogleSigninBridgeSpecWrapper : public std::enable_shared_from_this<
   std::weak_ptr<HybridGoogleSigninBridgeSpec> __interfacePart;
 };
 
-}  // namespace quorin
+}  // namespace quorin::googlesignin

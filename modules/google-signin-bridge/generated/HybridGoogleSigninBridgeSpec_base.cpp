@@ -4,7 +4,7 @@
 
 #include "google-signin-bridge/generated/HybridGoogleSigninBridgeSpecWrapper.h"
 
-namespace quorin {
+namespace quorin::googlesignin {
 
 std::shared_ptr<HybridGoogleSigninBridgeSpecWrapper> HybridGoogleSigninBridgeSpec_base::getWrapper() {
   if (auto wrapper = weakWrapper.lock()) return wrapper;
@@ -15,4 +15,4 @@ std::shared_ptr<HybridGoogleSigninBridgeSpecWrapper> HybridGoogleSigninBridgeSpe
   return wrapper;
 }
 
-}  // namespace quorin
+}  // namespace quorin::googlesignin

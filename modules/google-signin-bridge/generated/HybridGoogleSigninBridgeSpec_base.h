@@ -20,7 +20,7 @@
 #include <memory>
 #include <utility>
 
-namespace quorin {
+namespace quorin::googlesignin {
 
 class HybridGoogleSigninBridgeSpecWrapper;
 
@@ -44,4 +44,4 @@ class HybridGoogleSigninBridgeSpec_base : public std::enable_shared_from_this<Hy
   size_t blockSize_ = 0;
 };
 
-}  // namespace quorin
+}  // namespace quorin::googlesignin

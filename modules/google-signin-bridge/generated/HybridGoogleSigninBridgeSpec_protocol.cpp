@@ -1,9 +1,9 @@
 #include "google-signin-bridge/generated/HybridGoogleSigninBridgeSpec_protocol.h"
 
-namespace quorin {
+namespace quorin::googlesignin {
 
 std::string HybridGoogleSigninBridgeSpec_protocol::toString() const {
   return "[BridgeObject GoogleSigninBridge]";
 }
 
-}  // namespace quorin
+}  // namespace quorin::googlesignin

@@ -19,7 +19,7 @@
 #include "google-signin-bridge/generated/OneTapResponse.h"
 #include "google-signin-bridge/generated/OneTapSuccessData.h"
 
-namespace quorin {
+namespace quorin::googlesignin {
 
 template <class T>
 using ObjectPromisePtr = std::shared_ptr<bridge::ObjectPromise<T>>;
@@ -48,4 +48,4 @@ class HybridGoogleSigninBridgeSpec_protocol {
   virtual std::string toString() const;
 };
 
-}  // namespace quorin
+}  // namespace quorin::googlesignin

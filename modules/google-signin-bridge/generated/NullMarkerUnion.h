@@ -14,7 +14,7 @@
 
 #include "bridge/NullMarker.h"
 
-namespace quorin {
+namespace quorin::googlesignin {
 
 struct OneTapSuccessData;
 
@@ -50,4 +50,4 @@ using Variant_NullMarker_String = NullMarkerUnion<std::string>;
 using Variant_NullMarker__String_ = NullMarkerUnion<std::vector<std::string>>;
 using Variant_NullMarker_OneTapSuccessData = NullMarkerUnion<OneTapSuccessData>;
 
-}  // namespace quorin
+}  // namespace quorin::googlesignin

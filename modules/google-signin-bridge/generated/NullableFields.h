@@ -12,7 +12,7 @@
 
 #include "bridge/NullMarker.h"
 
-namespace quorin {
+namespace quorin::googlesignin {
 
 using bridge::NullMarker;
 
@@ -23,4 +23,4 @@ using OptionalNullable = std::optional<Nullable<T>>;
 
 using TextList = std::vector<std::string>;
 
-}  // namespace quorin
+}  // namespace quorin::googlesignin

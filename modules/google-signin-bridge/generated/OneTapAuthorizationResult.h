@@ -7,7 +7,7 @@
 #include "bridge/Convert.h"
 #include "google-signin-bridge/generated/NullableFields.h"
 
-namespace quorin {
+namespace quorin::googlesignin {
 
 struct OneTapAuthorizationResult {
   OneTapAuthorizationResult(OptionalNullable<std::string> accessToken_, OptionalNullable<std::string> serverAuthCode_)
@@ -17,9 +17,9 @@ struct OneTapAuthorizationResult {
   OptionalNullable<std::string> serverAuthCode;
 };
 
-}  // namespace quorin
+}  // namespace quorin::googlesignin
 
 template <>
-struct bridge::Convert<quorin::OneTapAuthorizationResult> {
-  static JSValueRef toJS(JSContextRef ctx, const quorin::OneTapAuthorizationResult& result);
+struct bridge::Convert<quorin::googlesignin::OneTapAuthorizationResult> {
+  static JSValueRef toJS(JSContextRef ctx, const quorin::googlesignin::OneTapAuthorizationResult& result);
 };

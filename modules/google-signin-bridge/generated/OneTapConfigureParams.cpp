@@ -11,9 +11,9 @@ T read(JSContextRef ctx, JSObjectRef object, const char* key) {
 
 }  // namespace
 
-quorin::OneTapConfigureParams bridge::Convert<quorin::OneTapConfigureParams>::fromJS(JSContextRef ctx,
-                                                                                    JSValueRef value) {
-  using namespace quorin;
+quorin::googlesignin::OneTapConfigureParams bridge::Convert<quorin::googlesignin::OneTapConfigureParams>::fromJS(
+    JSContextRef ctx, JSValueRef value) {
+  using namespace quorin::googlesignin;
   JSObjectRef object = js::asObject(ctx, value);
   // Braced initialisation reads the keys in declaration order.
   return OneTapConfigureParams{read<std::string>(ctx, object, "webClientId"),

@@ -10,7 +10,7 @@
 #include "bridge/Convert.h"
 #include "google-signin-bridge/generated/NullableFields.h"
 
-namespace quorin {
+namespace quorin::googlesignin {
 
 struct OneTapConfigureParams {
   OneTapConfigureParams(std::string webClientId_, OptionalNullable<std::string> iosClientId_,
@@ -34,9 +34,9 @@ struct OneTapConfigureParams {
   std::optional<bool> autoSelectOnSignIn;
 };
 
-}  // namespace quorin
+}  // namespace quorin::googlesignin
 
 template <>
-struct bridge::Convert<quorin::OneTapConfigureParams> {
-  static quorin::OneTapConfigureParams fromJS(JSContextRef ctx, JSValueRef value);
+struct bridge::Convert<quorin::googlesignin::OneTapConfigureParams> {
+  static quorin::googlesignin::OneTapConfigureParams fromJS(JSContextRef ctx, JSValueRef value);
 };

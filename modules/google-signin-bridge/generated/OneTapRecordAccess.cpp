@@ -2,7 +2,7 @@
 
 #include "js/UTF8.h"
 
-namespace quorin {
+namespace quorin::googlesignin {
 
 namespace {
 
@@ -123,4 +123,4 @@ Nullable<OneTapSuccessData> interfaceSide(const Variant_NullMarker_OneTapSuccess
   return *toInterface(std::optional(value));
 }
 
-}  // namespace quorin
+}  // namespace quorin::googlesignin

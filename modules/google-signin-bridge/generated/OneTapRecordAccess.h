@@ -25,7 +25,7 @@
 #include "google-signin-bridge/generated/OneTapSuccessData.h"
 #include "google-signin-bridge/generated/OneTapUser.h"
 
-namespace quorin {
+namespace quorin::googlesignin {
 
 // Text and lists of text crossing to the module object.
 std::string objectSideText(const std::string& bytes);
@@ -79,4 +79,4 @@ std::optional<Variant_NullMarker_String> serverAuthCodeOf(const OneTapAuthorizat
 // record.
 Nullable<OneTapSuccessData> interfaceSide(const Variant_NullMarker_OneTapSuccessData& value);
 
-}  // namespace quorin
+}  // namespace quorin::googlesignin

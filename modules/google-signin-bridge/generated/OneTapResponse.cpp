@@ -2,6 +2,7 @@
 
 #include "bridge/RecordWriter.h"
 
-JSValueRef bridge::Convert<quorin::OneTapResponse>::toJS(JSContextRef ctx, const quorin::OneTapResponse& response) {
+JSValueRef bridge::Convert<quorin::googlesignin::OneTapResponse>::toJS(
+    JSContextRef ctx, const quorin::googlesignin::OneTapResponse& response) {
   return RecordWriter(ctx).field("type", response.type).field("data", response.data).object();
 }

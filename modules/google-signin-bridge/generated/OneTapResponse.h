@@ -8,7 +8,7 @@
 #include "google-signin-bridge/generated/OneTapResponseType.h"
 #include "google-signin-bridge/generated/OneTapSuccessData.h"
 
-namespace quorin {
+namespace quorin::googlesignin {
 
 struct OneTapResponse {
   OneTapResponse(OneTapResponseType type_, OptionalNullable<OneTapSuccessData> data_)
@@ -18,9 +18,9 @@ struct OneTapResponse {
   OptionalNullable<OneTapSuccessData> data;
 };
 
-}  // namespace quorin
+}  // namespace quorin::googlesignin
 
 template <>
-struct bridge::Convert<quorin::OneTapResponse> {
-  static JSValueRef toJS(JSContextRef ctx, const quorin::OneTapResponse& response);
+struct bridge::Convert<quorin::googlesignin::OneTapResponse> {
+  static JSValueRef toJS(JSContextRef ctx, const quorin::googlesignin::OneTapResponse& response);
 };

@@ -9,7 +9,7 @@
 
 #include "bridge/Convert.h"
 
-namespace quorin {
+namespace quorin::googlesignin {
 
 enum class OneTapResponseType : int32_t {
   success = 0,
@@ -17,9 +17,9 @@ enum class OneTapResponseType : int32_t {
   cancelled = 2,
 };
 
-}  // namespace quorin
+}  // namespace quorin::googlesignin
 
 template <>
-struct bridge::Convert<quorin::OneTapResponseType> {
-  static JSValueRef toJS(JSContextRef ctx, quorin::OneTapResponseType type);
+struct bridge::Convert<quorin::googlesignin::OneTapResponseType> {
+  static JSValueRef toJS(JSContextRef ctx, quorin::googlesignin::OneTapResponseType type);
 };

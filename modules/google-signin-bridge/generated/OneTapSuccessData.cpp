@@ -2,7 +2,8 @@
 
 #include "bridge/RecordWriter.h"
 
-JSValueRef bridge::Convert<quorin::OneTapSuccessData>::toJS(JSContextRef ctx, const quorin::OneTapSuccessData& data) {
+JSValueRef bridge::Convert<quorin::googlesignin::OneTapSuccessData>::toJS(
+    JSContextRef ctx, const quorin::googlesignin::OneTapSuccessData& data) {
   return RecordWriter(ctx)
       .field("user", data.user)
       .field("scopes", data.scopes)

@@ -9,7 +9,7 @@
 #include "google-signin-bridge/generated/NullableFields.h"
 #include "google-signin-bridge/generated/OneTapUser.h"
 
-namespace quorin {
+namespace quorin::googlesignin {
 
 struct OneTapSuccessData {
   OneTapSuccessData(OneTapUser user_, TextList scopes_, std::string idToken_, OptionalNullable<std::string> serverAuthCode_)
@@ -24,9 +24,9 @@ struct OneTapSuccessData {
   OptionalNullable<std::string> serverAuthCode;
 };
 
-}  // namespace quorin
+}  // namespace quorin::googlesignin
 
 template <>
-struct bridge::Convert<quorin::OneTapSuccessData> {
-  static JSValueRef toJS(JSContextRef ctx, const quorin::OneTapSuccessData& data);
+struct bridge::Convert<quorin::googlesignin::OneTapSuccessData> {
+  static JSValueRef toJS(JSContextRef ctx, const quorin::googlesignin::OneTapSuccessData& data);
 };

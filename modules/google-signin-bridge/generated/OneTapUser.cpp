@@ -2,7 +2,8 @@
 
 #include "bridge/RecordWriter.h"
 
-JSValueRef bridge::Convert<quorin::OneTapUser>::toJS(JSContextRef ctx, const quorin::OneTapUser& user) {
+JSValueRef bridge::Convert<quorin::googlesignin::OneTapUser>::toJS(JSContextRef ctx,
+                                                                   const quorin::googlesignin::OneTapUser& user) {
   return RecordWriter(ctx)
       .field("id", user.id)
       .field("email", user.email)

@@ -8,7 +8,7 @@
 #include "bridge/Convert.h"
 #include "google-signin-bridge/generated/NullableFields.h"
 
-namespace quorin {
+namespace quorin::googlesignin {
 
 struct OneTapUser {
   OneTapUser(std::string id_, OptionalNullable<std::string> email_, OptionalNullable<std::string> name_,
@@ -29,9 +29,9 @@ struct OneTapUser {
   OptionalNullable<std::string> photo;
 };
 
-}  // namespace quorin
+}  // namespace quorin::googlesignin
 
 template <>
-struct bridge::Convert<quorin::OneTapUser> {
-  static JSValueRef toJS(JSContextRef ctx, const quorin::OneTapUser& user);
+struct bridge::Convert<quorin::googlesignin::OneTapUser> {
+  static JSValueRef toJS(JSContextRef ctx, const quorin::googlesignin::OneTapUser& user);
 };

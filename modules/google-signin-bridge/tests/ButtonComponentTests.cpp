@@ -150,7 +150,7 @@ TEST_F(ButtonComponent, EachDropCallsTheHookOnceUntilTheNextUpdate) {
 TEST_F(ButtonComponent, ShowsItsButtonsViewAndIsNeverRecycled) {
   EXPECT_EQ(component.contentView(), component.hybridView()->wrapper()->getView());
   EXPECT_FALSE(HybridGoogleSignInButtonComponent::shouldBeRecycled());
-  EXPECT_FALSE(quorin::GoogleSigninBridgeAutolinking::canRecycleGoogleSignInButton());
+  EXPECT_FALSE(quorin::googlesignin::GoogleSigninBridgeAutolinking::canRecycleGoogleSignInButton());
 }
 
 TEST(ButtonProps, TheKeyFilterMatchesTheSixKeysByHash) {

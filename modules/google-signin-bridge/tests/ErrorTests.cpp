@@ -9,7 +9,7 @@
 
 namespace {
 
-using quorin::GoogleSignInNativeError;
+using quorin::googlesignin::GoogleSignInNativeError;
 
 TEST(GoogleSignInNativeError, PrintsTheCaseAndTheEscapedMessage) {
   const std::pair<GoogleSignInNativeError, std::string> cases[] = {

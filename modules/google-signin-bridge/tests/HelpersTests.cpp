@@ -47,22 +47,22 @@ class TopViewControllerTest : public ::testing::Test {
 };
 
 TEST_F(TopViewControllerTest, NothingWithoutAWindowSceneOrAWindow) {
-  EXPECT_EQ(quorin::topViewController(), nullptr);
+  EXPECT_EQ(quorin::googlesignin::topViewController(), nullptr);
   auto empty = scene(UISceneActivationState::foregroundActive);
-  EXPECT_EQ(quorin::topViewController(), nullptr);
+  EXPECT_EQ(quorin::googlesignin::topViewController(), nullptr);
   auto shown = window(empty, false);
   shown->setRootViewController(nullptr);
-  EXPECT_EQ(quorin::topViewController(), nullptr);
+  EXPECT_EQ(quorin::googlesignin::topViewController(), nullptr);
 }
 
 TEST_F(TopViewControllerTest, FollowsThePresentedChainToItsEnd) {
   auto root = window(scene(UISceneActivationState::foregroundActive), true)->rootViewController();
-  EXPECT_EQ(quorin::topViewController(), root);
+  EXPECT_EQ(quorin::googlesignin::topViewController(), root);
   auto second = std::make_shared<UIViewController>();
   auto third = std::make_shared<UIViewController>();
   root->presentViewController(second);
   second->presentViewController(third);
-  EXPECT_EQ(quorin::topViewController(), third);
+  EXPECT_EQ(quorin::googlesignin::topViewController(), third);
 }
 
 TEST_F(TopViewControllerTest, PrefersTheActiveSceneThenKeyWindows) {
@@ -71,22 +71,23 @@ TEST_F(TopViewControllerTest, PrefersTheActiveSceneThenKeyWindows) {
   auto active = scene(UISceneActivationState::foregroundActive);
   auto activeFirst = window(active, false);
   auto activeKey = window(active, true);
-  EXPECT_EQ(quorin::topViewController(), activeKey->rootViewController());  // the active scene's key window
+  EXPECT_EQ(quorin::googlesignin::topViewController(),
+            activeKey->rootViewController());  // the active scene's key window
 
   activeKey->resignKeyWindow();  // no key window there: the first key window of any scene
-  EXPECT_EQ(quorin::topViewController(), inactiveKey->rootViewController());
+  EXPECT_EQ(quorin::googlesignin::topViewController(), inactiveKey->rootViewController());
 
   inactiveKey->resignKeyWindow();  // no key window at all: the chosen scene's first window
-  EXPECT_EQ(quorin::topViewController(), activeFirst->rootViewController());
+  EXPECT_EQ(quorin::googlesignin::topViewController(), activeFirst->rootViewController());
 
   active->setActivationState(UISceneActivationState::background);  // none active: the first window scene
   inactiveKey->makeKeyAndVisible();
-  EXPECT_EQ(quorin::topViewController(), inactiveKey->rootViewController());
+  EXPECT_EQ(quorin::googlesignin::topViewController(), inactiveKey->rootViewController());
 }
 
 TEST(MakeNonce, IsFreshAndSixtyFourLowercaseHexDigits) {
-  const auto first = quorin::makeNonce();
-  const auto second = quorin::makeNonce();
+  const auto first = quorin::googlesignin::makeNonce();
+  const auto second = quorin::googlesignin::makeNonce();
   for (const auto& nonce : {first, second}) {
     EXPECT_EQ(nonce.size(), 64u);
     EXPECT_EQ(nonce.find_first_not_of("0123456789abcdef"), std::string::npos) << nonce;
@@ -97,20 +98,20 @@ TEST(MakeNonce, IsFreshAndSixtyFourLowercaseHexDigits) {
 TEST(ReadGoogleServiceInfoValue, ReadsTheFileAnewOnEveryCall) {
   testsupport::TempDir package;
   foundation::NSBundle::setMainBundlePath(package.path());
-  EXPECT_EQ(quorin::readGoogleServiceInfoValue("CLIENT_ID"), std::nullopt);  // no file
+  EXPECT_EQ(quorin::googlesignin::readGoogleServiceInfoValue("CLIENT_ID"), std::nullopt);  // no file
 
   const auto file = package / "GoogleService-Info.plist";
   testsupport::writeFile(file, R"(<?xml version="1.0"?><plist version="1.0"><dict>
     <key>CLIENT_ID</key><string>ios-1</string><key>WEB_CLIENT_ID</key><true/></dict></plist>)");
-  EXPECT_EQ(quorin::readGoogleServiceInfoValue("CLIENT_ID"), "ios-1");
-  EXPECT_EQ(quorin::readGoogleServiceInfoValue("WEB_CLIENT_ID"), std::nullopt);  // not text
+  EXPECT_EQ(quorin::googlesignin::readGoogleServiceInfoValue("CLIENT_ID"), "ios-1");
+  EXPECT_EQ(quorin::googlesignin::readGoogleServiceInfoValue("WEB_CLIENT_ID"), std::nullopt);  // not text
 
   testsupport::writeFile(file, R"(<?xml version="1.0"?><plist version="1.0"><dict>
     <key>CLIENT_ID</key><string>ios-2</string></dict></plist>)");
-  EXPECT_EQ(quorin::readGoogleServiceInfoValue("CLIENT_ID"), "ios-2");
+  EXPECT_EQ(quorin::googlesignin::readGoogleServiceInfoValue("CLIENT_ID"), "ios-2");
 
   testsupport::writeFile(file, R"(<?xml version="1.0"?><plist version="1.0"><array/></plist>)");
-  EXPECT_EQ(quorin::readGoogleServiceInfoValue("CLIENT_ID"), std::nullopt);
+  EXPECT_EQ(quorin::googlesignin::readGoogleServiceInfoValue("CLIENT_ID"), std::nullopt);
 }
 
 TEST(CanonicallyEqual, EquivalentFormsMatchButCaseAndOtherTextsDoNot) {
@@ -128,7 +129,7 @@ TEST(CanonicallyEqual, EquivalentFormsMatchButCaseAndOtherTextsDoNot) {
       {"\xEF\xAC\x81", "fi", false},  // the ligature is only compatibility-equivalent
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(quorin::canonicallyEqual(c.a, c.b), c.equal) << c.a << " vs " << c.b;
+    EXPECT_EQ(quorin::googlesignin::canonicallyEqual(c.a, c.b), c.equal) << c.a << " vs " << c.b;
   }
 }
 

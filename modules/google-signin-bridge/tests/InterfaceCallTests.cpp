@@ -17,7 +17,7 @@
 
 namespace {
 
-using namespace signintest;
+using namespace quorin::googlesignin;
 using testsupport::evaluate;
 
 std::string describe(const std::optional<Variant_NullMarker_String>& value) {

@@ -15,7 +15,7 @@
 
 namespace {
 
-using namespace signintest;
+using namespace quorin::googlesignin;
 using testsupport::evaluate;
 using testsupport::evaluateUntil;
 
@@ -96,7 +96,7 @@ TEST_F(SigninPromises, AnObjectPromiseDroppedUnsettledRejectsTheBundlesPromise) 
   evaluate(runtime, "record(signin.signIn())");
   object->signInAnswer.reset();  // drops the listeners, and with them the last owners of the shared promise
   const std::string expected =
-      R"([["rejected",true,"Timeouted: Promise<quorin::OneTapResponse> was destroyed!"]])";
+      R"([["rejected",true,"Timeouted: Promise<quorin::googlesignin::OneTapResponse> was destroyed!"]])";
   EXPECT_EQ(evaluateUntil(runtime, "log", expected), expected);
 }
 

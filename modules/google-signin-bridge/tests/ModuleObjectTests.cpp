@@ -23,7 +23,7 @@
 namespace {
 
 using foundation::MainQueue;
-using quorin::HybridGoogleSigninBridge;
+using quorin::googlesignin::HybridGoogleSigninBridge;
 using signin::SignInClient;
 using signin::SignInRequest;
 
@@ -97,10 +97,10 @@ class ModuleObjectTest : public ::testing::Test {
     return window->rootViewController();
   }
   void configure(const std::string& nonce, std::vector<std::string> scopes, bool offlineAccess = false) {
-    object->configure(quorin::makeOneTapConfigureParams(
-        "web", quorin::Variant_NullMarker_String(std::string("ios")), offlineAccess, std::nullopt,
-        nonce.empty() ? std::nullopt : std::optional(quorin::Variant_NullMarker_String(nonce)),
-        quorin::Variant_NullMarker__String_(std::move(scopes)), std::nullopt));
+    object->configure(quorin::googlesignin::makeOneTapConfigureParams(
+        "web", quorin::googlesignin::Variant_NullMarker_String(std::string("ios")), offlineAccess, std::nullopt,
+        nonce.empty() ? std::nullopt : std::optional(quorin::googlesignin::Variant_NullMarker_String(nonce)),
+        quorin::googlesignin::Variant_NullMarker__String_(std::move(scopes)), std::nullopt));
   }
   std::vector<SignInRequest> requests() { return SignInClient::sharedInstance().requests(); }
 
@@ -108,7 +108,7 @@ class ModuleObjectTest : public ::testing::Test {
   std::shared_ptr<ui::UIApplication> application = std::make_shared<ui::UIApplication>();
   std::shared_ptr<ui::UIWindow> window;
   std::shared_ptr<HybridGoogleSigninBridge> object =
-      quorin::HybridGoogleSigninBridgeSpec_base::create<HybridGoogleSigninBridge>();
+      quorin::googlesignin::HybridGoogleSigninBridgeSpec_base::create<HybridGoogleSigninBridge>();
 };
 
 TEST_F(ModuleObjectTest, WithoutAWindowSceneOnlyTheSilentSignInWorks) {
@@ -121,7 +121,7 @@ TEST_F(ModuleObjectTest, WithoutAWindowSceneOnlyTheSilentSignInWorks) {
   EXPECT_TRUE(requests().empty());  // the library was never asked
   const auto restored = settle(object->signIn());
   ASSERT_TRUE(restored.value);
-  EXPECT_EQ(restored.value->type, quorin::OneTapResponseType::noSavedCredentialFound);
+  EXPECT_EQ(restored.value->type, quorin::googlesignin::OneTapResponseType::noSavedCredentialFound);
 }
 
 TEST_F(ModuleObjectTest, PresentsFromTheTopOfThePresentedChainWithFreshNonces) {
@@ -197,7 +197,7 @@ TEST_F(ModuleObjectTest, APromiseStillSettlesAfterTheObjectIsDropped) {
   object.reset();
   const auto restored = settle(promise);
   ASSERT_TRUE(restored.value);
-  EXPECT_EQ(restored.value->type, quorin::OneTapResponseType::success);
+  EXPECT_EQ(restored.value->type, quorin::googlesignin::OneTapResponseType::success);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 
 namespace {
 
-using namespace signintest;
+using namespace quorin::googlesignin;
 using testsupport::evaluate;
 
 // Writes `value` to the global `written` and answers [keys, JSON text].

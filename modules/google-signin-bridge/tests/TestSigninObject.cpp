@@ -8,7 +8,7 @@
 #include "google-signin-bridge/generated/OneTapRecordAccess.h"
 #include "js/Values.h"
 
-namespace signintest {
+namespace quorin::googlesignin {
 
 void TestSigninObject::configure(const OneTapConfigureParams& params) {
   calls.push_back("configure");
@@ -72,4 +72,4 @@ OneTapSuccessData sampleSuccessData() {
   return makeOneTapSuccessData(sampleUser(), {"email", "profile"}, "id-token", Variant_NullMarker_String(NullMarker()));
 }
 
-}  // namespace signintest
+}  // namespace quorin::googlesignin

@@ -13,9 +13,7 @@
 #include "google-signin-bridge/generated/HybridGoogleSigninBridgeSpec_protocol.h"
 #include "js/Runtime.h"
 
-namespace signintest {
-
-using namespace quorin;
+namespace quorin::googlesignin {
 
 class TestSigninObject : public HybridGoogleSigninBridgeSpec_base, public HybridGoogleSigninBridgeSpec_protocol {
  public:
@@ -54,4 +52,4 @@ void expose(js::Runtime& runtime, const std::string& name, const std::shared_ptr
 OneTapUser sampleUser();
 OneTapSuccessData sampleSuccessData();
 
-}  // namespace signintest
+}  // namespace quorin::googlesignin

@@ -12,7 +12,7 @@
 #include "video-editor/ChunkHasher.h"
 #include "video-editor/tests/ThreadCensus.h"
 
-namespace quorin::testing {
+namespace quorin::videoeditor {
 namespace {
 
 constexpr std::size_t kChunkSize = 4096;
@@ -67,4 +67,4 @@ TEST(ChunkHasherTest, ItsThreadEndsWithItWhateverIsStillQueued) {
 }
 
 }  // namespace
-}  // namespace quorin::testing
+}  // namespace quorin::videoeditor

@@ -12,7 +12,7 @@
 #include "testsupport/SharedFixture.h"
 #include "video-editor/tests/EditorJobRunner.h"
 
-namespace quorin::testing {
+namespace quorin::videoeditor {
 namespace {
 
 namespace fs = std::filesystem;
@@ -105,4 +105,4 @@ TEST_F(DamagedFilesTest, AudioWhoseTimeScaleChangedNeverOutlastsTheSpan) {
 }
 
 }  // namespace
-}  // namespace quorin::testing
+}  // namespace quorin::videoeditor

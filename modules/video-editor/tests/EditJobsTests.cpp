@@ -20,7 +20,7 @@
 #include "video-editor/RenderEdit.h"
 #include "video-editor/tests/VideoEditorFixture.h"
 
-namespace quorin::testing {
+namespace quorin::videoeditor {
 namespace {
 
 namespace fs = std::filesystem;
@@ -256,4 +256,4 @@ TEST_F(EditJobsTest, CancelBeforeTheExporterIsRegisteredStartsNoExport) {
 }
 
 }  // namespace
-}  // namespace quorin::testing
+}  // namespace quorin::videoeditor

@@ -28,7 +28,7 @@
 #include "video-editor/EditJobs.h"
 #include "video-editor/tests/VideoEditorFixture.h"
 
-namespace quorin::testing {
+namespace quorin::videoeditor {
 
 struct JobOutcome {
   std::optional<appframework::ResultDictionary> result;
@@ -88,4 +88,4 @@ inline JobOutcome runExport(JobRegistry& registry, const std::string& jobId, con
                   "export of " + source.string());
 }
 
-}  // namespace quorin::testing
+}  // namespace quorin::videoeditor

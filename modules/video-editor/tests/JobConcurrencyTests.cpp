@@ -15,7 +15,7 @@
 #include "video-editor/tests/ThreadCensus.h"
 #include "video-editor/tests/VideoEditorFixture.h"
 
-namespace quorin::testing {
+namespace quorin::videoeditor {
 namespace {
 
 class JobConcurrencyTest : public VideoEditorFixture {
@@ -152,4 +152,4 @@ TEST_F(JobConcurrencyTest, TheDestroyHookDuringTheCopyFailsTheJobAndClosesTheEdi
 }
 
 }  // namespace
-}  // namespace quorin::testing
+}  // namespace quorin::videoeditor

@@ -10,7 +10,7 @@
 #include "video-editor/JobRegistry.h"
 #include "video-editor/tests/VideoEditorFixture.h"
 
-namespace quorin::testing {
+namespace quorin::videoeditor {
 namespace {
 
 // An export session as far as the registry sees it.
@@ -211,4 +211,4 @@ TEST_F(JobRegistryTest, AClosedRegistryRefusesStartsStopsJobsAndKeepsNothing) {
 }
 
 }  // namespace
-}  // namespace quorin::testing
+}  // namespace quorin::videoeditor

@@ -13,7 +13,7 @@
 #include "testsupport/Process.h"
 #include "video-editor/tests/EditorJobRunner.h"
 
-namespace quorin::testing {
+namespace quorin::videoeditor {
 namespace {
 
 namespace fs = std::filesystem;
@@ -98,4 +98,4 @@ TEST_F(JobStopTest, ACancelSurvivesARefusedSecondStartOfTheRunningJob) {
 }
 
 }  // namespace
-}  // namespace quorin::testing
+}  // namespace quorin::videoeditor

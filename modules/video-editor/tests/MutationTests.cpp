@@ -13,7 +13,7 @@
 #include "testsupport/MediaFixtures.h"
 #include "video-editor/tests/EditorJobRunner.h"
 
-namespace quorin::testing {
+namespace quorin::videoeditor {
 namespace {
 
 namespace fs = std::filesystem;
@@ -145,4 +145,4 @@ TEST_P(MutationTest, EveryMutantEndsInAResultOrARefusalAndLeavesNoFolder) {
 INSTANTIATE_TEST_SUITE_P(Shards, MutationTest, ::testing::Range(0, kShards));
 
 }  // namespace
-}  // namespace quorin::testing
+}  // namespace quorin::videoeditor

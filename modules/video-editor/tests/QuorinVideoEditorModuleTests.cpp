@@ -10,7 +10,7 @@
 #include "video-editor/QuorinVideoEditorModule.h"
 #include "video-editor/tests/VideoEditorFixture.h"
 
-namespace quorin::testing {
+namespace quorin::videoeditor {
 namespace {
 
 // The editor, with its registry visible to the test while the runtime runs.
@@ -117,4 +117,4 @@ TEST_F(QuorinVideoEditorModuleTest, TheDestroyHookClosesTheEditorButLeavesKeptOu
 }
 
 }  // namespace
-}  // namespace quorin::testing
+}  // namespace quorin::videoeditor

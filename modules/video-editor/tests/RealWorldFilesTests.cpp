@@ -12,7 +12,7 @@
 #include "testsupport/SharedFixture.h"
 #include "video-editor/tests/EditorJobRunner.h"
 
-namespace quorin::testing {
+namespace quorin::videoeditor {
 namespace {
 
 namespace fs = std::filesystem;
@@ -199,4 +199,4 @@ INSTANTIATE_TEST_SUITE_P(Sources, RealWorldFilesTest, ::testing::ValuesIn(kRows)
 });
 
 }  // namespace
-}  // namespace quorin::testing
+}  // namespace quorin::videoeditor

@@ -13,7 +13,7 @@
 #include "video-editor/StageSource.h"
 #include "video-editor/tests/VideoEditorFixture.h"
 
-namespace quorin::testing {
+namespace quorin::videoeditor {
 namespace {
 
 class StageSourceTest : public VideoEditorFixture {
@@ -160,4 +160,4 @@ TEST_F(StageSourceTest, AMarkedJobStopsBeforeItsFirstWrite) {
 }
 
 }  // namespace
-}  // namespace quorin::testing
+}  // namespace quorin::videoeditor

@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-namespace quorin::testing {
+namespace quorin::videoeditor {
 
 class ThreadCensus {
  public:
@@ -53,4 +53,4 @@ class ThreadCensus {
   std::set<std::string> before_;
 };
 
-}  // namespace quorin::testing
+}  // namespace quorin::videoeditor

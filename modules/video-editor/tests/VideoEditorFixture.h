@@ -13,7 +13,7 @@
 #include "foundation/URL.h"
 #include "testsupport/TempDir.h"
 
-namespace quorin::testing {
+namespace quorin::videoeditor {
 
 class VideoEditorFixture : public ::testing::Test {
  protected:
@@ -54,4 +54,4 @@ inline constexpr const char* kJobA = "0f8fad5b-d9cb-469f-a165-70867728950e";
 inline constexpr const char* kJobB = "7c9e6679-7425-40de-944b-e07fc1f90ae7";
 inline constexpr const char* kJobC = "16fd2706-8baf-433b-82eb-8c7fada847da";
 
-}  // namespace quorin::testing
+}  // namespace quorin::videoeditor

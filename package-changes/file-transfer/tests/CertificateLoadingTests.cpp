@@ -7,7 +7,7 @@
 #include "file-transfer/CertificateLoading.h"
 #include "TrustFixture.h"
 
-namespace quorin::file_transfer {
+namespace quorin::filetransfer {
 namespace {
 
 foundation::NSData bytesOf(const std::string& text) {
@@ -22,7 +22,7 @@ std::string derOf(const security::SecCertificateRef& certificate) {
   return bytes;
 }
 
-class CertificateLoading : public testing::TrustFixture {};
+class CertificateLoading : public TrustFixture {};
 
 TEST_F(CertificateLoading, PEMTextOfAnyTidinessDecodesToTheSameDER) {
   const std::string pem = testsupport::readFile(pki.customAuthority().pem);
@@ -33,7 +33,7 @@ TEST_F(CertificateLoading, PEMTextOfAnyTidinessDecodesToTheSameDER) {
   bare.erase(0, bare.find('\n') + 1);
   bare.erase(bare.find("-----END"));
 
-  for (const std::string& text : {pem, crlf, testing::untidyPEM(pem), pem + "\n\n\n", bare, "\t  " + pem}) {
+  for (const std::string& text : {pem, crlf, untidyPEM(pem), pem + "\n\n\n", bare, "\t  " + pem}) {
     EXPECT_EQ(derDataFromPEM(bytesOf(text)), bytesOf(der)) << text;
   }
 }
@@ -94,4 +94,4 @@ TEST_F(CertificateLoading, ReadsTheFilesAgainOnEveryCall) {
 }
 
 }  // namespace
-}  // namespace quorin::file_transfer
+}  // namespace quorin::filetransfer

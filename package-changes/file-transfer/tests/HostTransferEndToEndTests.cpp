@@ -9,10 +9,10 @@
 #include "testsupport/Process.h"
 #include "testsupport/TlsServer.h"
 
-namespace quorin::file_transfer {
+namespace quorin::filetransfer {
 namespace {
 
-class HostTransferEndToEnd : public testing::TrustFixture {};
+class HostTransferEndToEnd : public TrustFixture {};
 
 TEST_F(HostTransferEndToEnd, TrustsThePackagesAuthorityAndFailsClosedOtherwise) {
   testsupport::TlsServer good("good", pki.goodServer().chain, pki.goodServer().key);
@@ -79,4 +79,4 @@ TEST_F(HostTransferEndToEnd, TrustsThePackagesAuthorityAndFailsClosedOtherwise) 
 }
 
 }  // namespace
-}  // namespace quorin::file_transfer
+}  // namespace quorin::filetransfer

@@ -11,10 +11,10 @@
 #include "transfer/CurlExchange.h"
 #include "transfer/TransferBridge.h"
 
-namespace quorin::file_transfer {
+namespace quorin::filetransfer {
 namespace {
 
-class TransferTrustNetwork : public testing::TrustFixture {};
+class TransferTrustNetwork : public TrustFixture {};
 
 TEST_F(TransferTrustNetwork, EachConcurrentRequestIsDecidedByItsOwnOptions) {
   const auto serve = [](const std::string& name, const testsupport::CertificateFiles& files) {
@@ -80,4 +80,4 @@ TEST_F(TransferTrustNetwork, EachConcurrentRequestIsDecidedByItsOwnOptions) {
 }
 
 }  // namespace
-}  // namespace quorin::file_transfer
+}  // namespace quorin::filetransfer

@@ -12,7 +12,7 @@
 #include "TrustFixture.h"
 #include "transfer/NSURLSession.h"
 
-namespace quorin::file_transfer {
+namespace quorin::filetransfer {
 namespace {
 
 using testsupport::CertificateFiles;
@@ -41,7 +41,7 @@ struct Answer {
   std::vector<std::string> log;
 };
 
-class TrustDecision : public testing::TrustFixture {
+class TrustDecision : public TrustFixture {
  protected:
   transfer::NSURLAuthenticationChallenge serverTrustChallenge(const CertificateFiles& server,
                                                               const CertificateFiles& issuer,
@@ -223,4 +223,4 @@ TEST_F(TrustDecision, TheCustomAnchorsStayOnTheChallengesOwnTrust) {
 }
 
 }  // namespace
-}  // namespace quorin::file_transfer
+}  // namespace quorin::filetransfer

@@ -15,7 +15,7 @@
 #include "testsupport/Certificates.h"
 #include "testsupport/TempDir.h"
 
-namespace quorin::file_transfer::testing {
+namespace quorin::filetransfer {
 
 // The same PEM certificate as hand-edited files hold it: carriage-return
 // line ends, a tab and a blank inside each Base64 line, trailing blank lines.
@@ -65,4 +65,4 @@ class TrustFixture : public ::testing::Test {
   testsupport::TestCertificates pki{folder.path()};
 };
 
-}  // namespace quorin::file_transfer::testing
+}  // namespace quorin::filetransfer

@@ -19,7 +19,7 @@
 namespace {
 
 using pdf::PdfDocumentView;
-using quorin::TextSelectionReporting;
+using quorin::pdfview::TextSelectionReporting;
 
 PdfDocumentView& pdfComponent(runtime::ViewComponentView& view) {
   return dynamic_cast<PdfDocumentView&>(view);
