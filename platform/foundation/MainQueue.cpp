@@ -25,6 +25,13 @@ MainQueue& MainQueue::shared() {
   return *queue;
 }
 
+namespace {
+// Made while the executable loads, on the process's first thread, which is
+// thereby the main thread until another is adopted: a thread that merely asks
+// first must not become it.
+[[maybe_unused]] MainQueue& loadTimeQueue = MainQueue::shared();
+}  // namespace
+
 MainQueue::MainQueue() : state_(std::make_unique<State>()) {}
 MainQueue::~MainQueue() = default;
 

@@ -4,7 +4,9 @@
 //
 // Contract:
 // - `run()` is called once, by `UIApplicationMain`, on the thread that becomes
-//   the main thread; it runs posted work in order until `stop()`.
+//   the main thread; it runs posted work in order until `stop()`. Until a
+//   thread runs the loop or adopts the main thread, the main thread is the
+//   process's first thread (the queue is made while the executable loads).
 // - `post` queues work from any thread. Work posted after the queue closed
 //   (once the application has ended) is dropped.
 // - `sync` runs work on the main thread and waits for it. Called on the main

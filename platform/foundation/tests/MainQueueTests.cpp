@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <thread>
 
 #include "foundation/MainQueue.h"
@@ -42,6 +43,20 @@ TEST(MainQueue, PostedWorkRunsInOrder) {
   queue.drain();
   ASSERT_EQ(order.size(), 100u);
   for (int i = 0; i < 100; ++i) EXPECT_EQ(order[static_cast<size_t>(i)], i);
+}
+
+// A thread that asks before any thread adopted the main thread does not
+// become it: checks of "main thread only" would pass there.
+TEST(MainQueueDeathTest, TheFirstThreadOfTheProcessIsTheMainThreadUntilAnotherIsAdopted) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // A new process, in which no thread has adopted the main thread yet.
+  EXPECT_EXIT(
+      {
+        bool workerIsMain = true;
+        std::thread([&] { workerIsMain = MainQueue::shared().isMainThread(); }).join();
+        std::exit(!workerIsMain && MainQueue::shared().isMainThread() ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
