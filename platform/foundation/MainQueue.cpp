@@ -8,6 +8,8 @@
 #include <mutex>
 #include <thread>
 
+#include "foundation/ThreadCheck.h"
+
 namespace foundation {
 
 struct MainQueue::State {
@@ -88,6 +90,7 @@ void MainQueue::stop() {
 }
 
 void MainQueue::waitPumping(std::shared_future<void> done) {
+  assertOnMainThread();
   using namespace std::chrono_literals;
   while (done.wait_for(0s) != std::future_status::ready) {
     if (state_->context.stopped()) state_->context.restart();
@@ -113,6 +116,7 @@ void MainQueue::adoptCurrentThreadAsMain() {
 }
 
 void MainQueue::drain() {
+  assertOnMainThread();
   state_->context.restart();
   state_->context.poll();
 }

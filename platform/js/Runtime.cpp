@@ -13,6 +13,7 @@
 
 #include "js/HostFunction.h"
 #include "js/JSStringHandle.h"
+#include "js/ThreadCheck.h"
 #include "js/Values.h"
 
 // Exported by the engine's library without a public declaration: the
@@ -138,6 +139,10 @@ void installRejectionReporter(JSGlobalContextRef ctx) {
 }
 
 }  // namespace
+
+bool onJavaScriptThread() {
+  return currentRuntime != nullptr;
+}
 
 void reportException(JSContextRef ctx, const std::string& what, JSValueRef exception) {
   std::cout.flush();
