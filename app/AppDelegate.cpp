@@ -3,6 +3,7 @@
 #include "app/RuntimeHostDelegate.h"
 #include "appframework/AppEventDispatcher.h"
 #include "foundation/ClassRegistry.h"
+#include "foundation/ThreadCheck.h"
 #include "runtime/GeneratedDependencyProvider.h"
 #include "runtime/RuntimeLinkingManager.h"
 #include "ui/UIScreen.h"
@@ -15,6 +16,7 @@ const foundation::ClassRegistration<ui::UIApplicationDelegate, AppDelegate> regi
 
 bool AppDelegate::didFinishLaunchingWithOptions(ui::UIApplication& application,
                                                 const std::optional<foundation::Dictionary>& launchOptions) {
+  foundation::assertOnMainThread();
   auto hostDelegate = std::make_shared<RuntimeHostDelegate>();
   auto factory = std::make_shared<runtime::RuntimeFactory>(hostDelegate);
   hostDelegate->setDependencyProvider(std::make_shared<runtime::GeneratedDependencyProvider>());
@@ -32,12 +34,14 @@ bool AppDelegate::didFinishLaunchingWithOptions(ui::UIApplication& application,
 
 bool AppDelegate::openURL(ui::UIApplication& application, const foundation::URL& url,
                           const foundation::Dictionary& options) {
+  foundation::assertOnMainThread();
   if (appframework::AppEventDispatcher::shared().openURL(application, url, options)) return true;
   return runtime::RuntimeLinkingManager::openURL(application, url, options);
 }
 
 bool AppDelegate::continueUserActivity(ui::UIApplication& application, const foundation::NSUserActivity& userActivity,
                                        ui::RestorationHandler restorationHandler) {
+  foundation::assertOnMainThread();
   ui::RestorationHandler forward = [systemHandler = std::move(restorationHandler)](
                                        std::optional<ui::RestorableObjects> restorableObjects) {
     systemHandler(std::move(restorableObjects));

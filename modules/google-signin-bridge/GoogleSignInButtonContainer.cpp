@@ -1,10 +1,12 @@
 #include "google-signin-bridge/GoogleSignInButtonContainer.h"
 
+#include "foundation/ThreadCheck.h"
 #include "ui/UIControl.h"
 
 namespace quorin::googlesignin {
 
 GoogleSignInButtonContainer::GoogleSignInButtonContainer(foundation::CGRect frame) : UIView(frame) {
+  foundation::assertOnMainThread();
   signInButton_->setTranslatesAutoresizingMaskIntoConstraints(false);
   signInButton_->addTarget(this, &GoogleSignInButtonContainer::handlePress, ui::UIControlEventTouchUpInside);
   addSubview(signInButton_);
@@ -18,11 +20,13 @@ GoogleSignInButtonContainer::GoogleSignInButtonContainer(foundation::CGRect fram
 }
 
 GoogleSignInButtonContainer::~GoogleSignInButtonContainer() {
+  foundation::assertOnMainThread();
   // The control names its targets without owning them.
   signInButton_->removeTarget(this);
 }
 
 foundation::CGSize GoogleSignInButtonContainer::intrinsicContentSize() const {
+  foundation::assertOnMainThread();
   switch (buttonStyle_) {
     case signin::SdkSignInButtonStyle::Wide: return {312, 48};
     case signin::SdkSignInButtonStyle::IconOnly: return {48, 48};
@@ -32,10 +36,12 @@ foundation::CGSize GoogleSignInButtonContainer::intrinsicContentSize() const {
 }
 
 void GoogleSignInButtonContainer::handlePress() {
+  foundation::assertOnMainThread();
   if (signInButton_->isEnabled()) onPress_();
 }
 
 void GoogleSignInButtonContainer::updateHorizontalConstraint() {
+  foundation::assertOnMainThread();
   if (horizontalConstraint_) horizontalConstraint_->setActive(false);
   switch (contentAlignment_) {
     case GoogleSignInButtonContentAlignment::leading:

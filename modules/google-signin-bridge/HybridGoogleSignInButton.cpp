@@ -1,12 +1,14 @@
 #include "google-signin-bridge/HybridGoogleSignInButton.h"
 
 #include "foundation/MainQueue.h"
+#include "foundation/ThreadCheck.h"
 
 namespace quorin::googlesignin {
 
 HybridGoogleSignInButton::HybridGoogleSignInButton()
     : container_(std::make_shared<GoogleSignInButtonContainer>(foundation::CGRect{})),
       presence_(std::make_shared<Presence>(Presence{this})) {
+  foundation::assertOnMainThread();
   container_->setOnPress([weak = std::weak_ptr<Presence>(presence_)] {
     if (auto presence = weak.lock()) presence->button->onPress_();
   });
@@ -22,26 +24,31 @@ HybridGoogleSignInButton::~HybridGoogleSignInButton() {
 }
 
 void HybridGoogleSignInButton::setColorScheme(GoogleSignInButtonColorScheme colorScheme) {
+  foundation::assertOnMainThread();
   colorScheme_ = colorScheme;
   applyColorScheme();
 }
 
 void HybridGoogleSignInButton::setSize(GoogleSignInButtonNativeSize size) {
+  foundation::assertOnMainThread();
   size_ = size;
   applySize();
 }
 
 void HybridGoogleSignInButton::setContentAlignment(std::optional<GoogleSignInButtonContentAlignment> contentAlignment) {
+  foundation::assertOnMainThread();
   contentAlignment_ = contentAlignment;
   applyContentAlignment();
 }
 
 void HybridGoogleSignInButton::setDisabled(bool disabled) {
+  foundation::assertOnMainThread();
   disabled_ = disabled;
   applyDisabledState();
 }
 
 void HybridGoogleSignInButton::setOnPress(std::function<void()> onPress) {
+  foundation::assertOnMainThread();
   onPress_ = std::move(onPress);
   container_->setOnPress(onPress_);
 }

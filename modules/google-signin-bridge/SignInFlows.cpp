@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "foundation/MainQueue.h"
+#include "foundation/ThreadCheck.h"
 #include "google-signin-bridge/CanonicalText.h"
 #include "google-signin-bridge/MakeNonce.h"
 #include "google-signin-bridge/GoogleSignInNativeError.h"
@@ -311,6 +312,7 @@ MainThreadTask<void> signOutBody() {
 }
 
 void ensureCurrentUserMatches(const std::string& emailOrUniqueId) {
+  foundation::assertOnMainThread();
   auto user = SignInClient::sharedInstance().currentUser();
   if (!user) throw GoogleSignInNativeError::signInRequired(kNoUserForRevoking);
   if (canonicallyEqual(emailOrUniqueId, user->userID().value_or(""))) return;

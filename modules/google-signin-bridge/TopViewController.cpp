@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "foundation/ThreadCheck.h"
 #include "ui/UIApplication.h"
 #include "ui/UIWindow.h"
 #include "ui/UIWindowScene.h"
@@ -34,6 +35,7 @@ std::shared_ptr<ui::UIWindow> chooseWindow(const std::vector<std::shared_ptr<ui:
 }  // namespace
 
 std::shared_ptr<ui::UIViewController> topViewController() {
+  foundation::assertOnMainThread();
   auto application = ui::UIApplication::sharedApplication();
   if (!application) return nullptr;
   std::vector<std::shared_ptr<ui::UIWindowScene>> scenes;

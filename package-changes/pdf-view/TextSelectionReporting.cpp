@@ -1,6 +1,7 @@
 #include "pdf-view/TextSelectionReporting.h"
 
 #include "foundation/NSNotificationCenter.h"
+#include "foundation/ThreadCheck.h"
 #include "pdf/PDFView.h"
 
 namespace quorin::pdfview {
@@ -10,23 +11,27 @@ TextSelectionReporting* TextSelectionReporting::of(pdf::PdfDocumentView& view) {
 }
 
 void TextSelectionReporting::didSetDefaults(pdf::PdfDocumentView&) {
+  foundation::assertOnMainThread();
   enableTextSelection_ = true;
   selectedText_.reset();
   currentPDFSelection_.reset();
 }
 
 void TextSelectionReporting::didFinishCommonInit(pdf::PdfDocumentView& view) {
+  foundation::assertOnMainThread();
   foundation::NSNotificationCenter::defaultCenter().addObserver(
       &view, [this, &view](const foundation::NSNotification& n) { handleSelectionChanged(view, n); },
       pdf::PDFViewSelectionChangedNotification, view.pdfView().get());
 }
 
 void TextSelectionReporting::didRemoveObservers(pdf::PdfDocumentView& view) {
+  foundation::assertOnMainThread();
   foundation::NSNotificationCenter::defaultCenter().removeObserver(&view, pdf::PDFViewSelectionChangedNotification);
 }
 
 void TextSelectionReporting::handleSelectionChanged(pdf::PdfDocumentView& view,
                                                     const foundation::NSNotification& notification) {
+  foundation::assertOnMainThread();
   if (!enableTextSelection_) return;
   const auto& pdfView = view.pdfView();
   if (!pdfView || notification.object.get() != static_cast<const void*>(pdfView.get())) return;

@@ -1,5 +1,7 @@
 #include "appframework/AppEventDispatcher.h"
 
+#include "foundation/ThreadCheck.h"
+
 namespace appframework {
 
 AppEventDispatcher& AppEventDispatcher::shared() {
@@ -24,6 +26,7 @@ void AppEventDispatcher::removeAllSubscribers() {
 
 bool AppEventDispatcher::didFinishLaunchingWithOptions(ui::UIApplication& application,
                                                        const std::optional<foundation::Dictionary>& launchOptions) {
+  foundation::assertOnMainThread();
   bool handled = false;
   for (const auto& subscriber : subscribers()) {
     handled = subscriber->didFinishLaunchingWithOptions(application, launchOptions) || handled;
@@ -33,6 +36,7 @@ bool AppEventDispatcher::didFinishLaunchingWithOptions(ui::UIApplication& applic
 
 bool AppEventDispatcher::openURL(ui::UIApplication& application, const foundation::URL& url,
                                  const foundation::Dictionary& options) {
+  foundation::assertOnMainThread();
   bool handled = false;
   for (const auto& subscriber : subscribers()) handled = subscriber->openURL(application, url, options) || handled;
   return handled;
@@ -41,6 +45,7 @@ bool AppEventDispatcher::openURL(ui::UIApplication& application, const foundatio
 bool AppEventDispatcher::continueUserActivity(ui::UIApplication& application,
                                               const foundation::NSUserActivity& userActivity,
                                               const ui::RestorationHandler& restorationHandler) {
+  foundation::assertOnMainThread();
   bool handled = false;
   for (const auto& subscriber : subscribers()) {
     handled = subscriber->continueUserActivity(application, userActivity, restorationHandler) || handled;
@@ -49,10 +54,12 @@ bool AppEventDispatcher::continueUserActivity(ui::UIApplication& application,
 }
 
 void AppEventDispatcher::applicationDidBecomeActive(ui::UIApplication& application) {
+  foundation::assertOnMainThread();
   for (const auto& subscriber : subscribers()) subscriber->applicationDidBecomeActive(application);
 }
 
 void AppEventDispatcher::applicationWillTerminate(ui::UIApplication& application) {
+  foundation::assertOnMainThread();
   for (const auto& subscriber : subscribers()) subscriber->applicationWillTerminate(application);
 }
 

@@ -3,11 +3,13 @@
 #include <poppler-document.h>
 #include <poppler-page.h>
 
+#include "foundation/ThreadCheck.h"
 #include "pdf/PDFPage.h"
 
 namespace pdf {
 
 std::shared_ptr<PDFDocument> PDFDocument::initWithURL(const foundation::URL& url) {
+  foundation::assertOnMainThread();
   const auto path = url.path();
   if (!path) return nullptr;
   std::unique_ptr<poppler::document> document(poppler::document::load_from_file(*path));
@@ -21,10 +23,12 @@ PDFDocument::PDFDocument(foundation::URL url, std::unique_ptr<poppler::document>
 PDFDocument::~PDFDocument() = default;
 
 int PDFDocument::pageCount() const {
+  foundation::assertOnMainThread();
   return document_->pages();
 }
 
 std::shared_ptr<PDFPage> PDFDocument::pageAtIndex(int index) const {
+  foundation::assertOnMainThread();
   if (index < 0 || index >= pageCount()) return nullptr;
   std::unique_ptr<poppler::page> page(document_->create_page(index));
   if (!page) return nullptr;

@@ -2,6 +2,7 @@
 
 #include <poppler-page.h>
 
+#include "foundation/ThreadCheck.h"
 #include "pdf/PDFDocument.h"
 #include "pdf/PDFSelection.h"
 
@@ -80,10 +81,12 @@ PDFPage::PDFPage(std::shared_ptr<const PDFDocument> document, int index, std::un
 PDFPage::~PDFPage() = default;
 
 CGRect PDFPage::bounds() const {
+  foundation::assertOnMainThread();
   return {{0, 0}, displayedSize(*page_)};
 }
 
 std::shared_ptr<PDFSelection> PDFPage::selectionForRect(CGRect rect) const {
+  foundation::assertOnMainThread();
   const double pageHeight = displayedSize(*page_).height;
   poppler::ustring selected;
   // The word that held the last selected character, to tell which separator

@@ -1,20 +1,24 @@
 #include "pdf/PDFView.h"
 
 #include "foundation/NSNotificationCenter.h"
+#include "foundation/ThreadCheck.h"
 
 namespace pdf {
 
 void PDFView::setDocument(std::shared_ptr<PDFDocument> document) {
+  foundation::assertOnMainThread();
   document_ = std::move(document);
   clearSelection();
 }
 
 void PDFView::setCurrentSelection(std::shared_ptr<PDFSelection> selection) {
+  foundation::assertOnMainThread();
   currentSelection_ = std::move(selection);
   postSelectionChanged();
 }
 
 void PDFView::clearSelection() {
+  foundation::assertOnMainThread();
   if (!currentSelection_) return;
   currentSelection_.reset();
   postSelectionChanged();

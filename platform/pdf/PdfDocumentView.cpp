@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "foundation/MainQueue.h"
+#include "foundation/ThreadCheck.h"
 #include "pdf/PDFDocument.h"
 #include "pdf/PdfDocumentViewProps.h"
 
@@ -27,6 +28,7 @@ void PdfDocumentView::installChange(ChangeFactory factory) {
 }
 
 PdfDocumentView::PdfDocumentView() {
+  foundation::assertOnMainThread();
   if (installedChange()) change_ = installedChange()();
   initCommonProps();
 }
@@ -43,6 +45,7 @@ void PdfDocumentView::initCommonProps() {
 }
 
 PdfDocumentView::~PdfDocumentView() {
+  foundation::assertOnMainThread();
   document_.reset();
   setContentView(nullptr);
   pdfView_.reset();
@@ -56,6 +59,7 @@ void PdfDocumentView::bindTap() {
 }
 
 void PdfDocumentView::handleTaps(int numberOfTaps) {
+  foundation::assertOnMainThread();
   for (const auto& recognizer : gestureRecognizers_) {
     if (recognizer->handleTaps(numberOfTaps)) return;
   }
@@ -66,11 +70,13 @@ void PdfDocumentView::handleDoubleTap() {
 }
 
 void PdfDocumentView::updateProps(const runtime::SharedViewProps& props, const runtime::SharedViewProps& oldProps) {
+  foundation::assertOnMainThread();
   setPath(static_cast<const PdfDocumentViewProps&>(*props).path);
   ViewComponentView::updateProps(props, oldProps);
 }
 
 void PdfDocumentView::setPath(const std::string& path) {
+  foundation::assertOnMainThread();
   if (path == path_) return;
   path_ = path;
   document_.reset();
@@ -96,6 +102,7 @@ void PdfDocumentView::notifyAfterUpdate(std::string message) {
 }
 
 void PdfDocumentView::notifyOnChangeWithMessage(const std::string& message) {
+  foundation::assertOnMainThread();
   if (!eventEmitter()) return;
   eventEmitter()->dispatchEvent("change", {{"message", message}});
 }

@@ -2,19 +2,24 @@
 
 #include <stdexcept>
 
+#include "foundation/ThreadCheck.h"
 #include "runtime/ComponentViewFactory.h"
 #include "ui/UIScreen.h"
 
 namespace runtime {
 
-MountingManager::MountingManager() : surface_(std::make_shared<ui::UIView>(ui::UIScreen::mainScreen()->bounds())) {}
+MountingManager::MountingManager() : surface_(std::make_shared<ui::UIView>(ui::UIScreen::mainScreen()->bounds())) {
+  foundation::assertOnMainThread();
+}
 
 MountingManager::~MountingManager() {
+  foundation::assertOnMainThread();
   unmountAll();
 }
 
 void MountingManager::mount(int tag, const std::string& componentName, const SharedViewProps& props,
                             std::shared_ptr<const EventEmitter> eventEmitter) {
+  foundation::assertOnMainThread();
   if (mounted_.contains(tag)) throw std::runtime_error("a view is already mounted under tag " + std::to_string(tag));
   std::shared_ptr<ViewComponentView> view;
   auto& pool = recycled_[componentName];
@@ -35,6 +40,7 @@ void MountingManager::mount(int tag, const std::string& componentName, const Sha
 }
 
 void MountingManager::update(int tag, const SharedViewProps& props) {
+  foundation::assertOnMainThread();
   auto view = viewForTag(tag);
   if (!view) throw std::runtime_error("no view is mounted under tag " + std::to_string(tag));
   const SharedViewProps oldProps = view->props();
@@ -44,6 +50,7 @@ void MountingManager::update(int tag, const SharedViewProps& props) {
 }
 
 void MountingManager::unmount(int tag) {
+  foundation::assertOnMainThread();
   auto found = mounted_.find(tag);
   if (found == mounted_.end()) throw std::runtime_error("no view is mounted under tag " + std::to_string(tag));
   Mounted mounted = std::move(found->second);
@@ -58,11 +65,13 @@ void MountingManager::unmount(int tag) {
 }
 
 void MountingManager::unmountAll() {
+  foundation::assertOnMainThread();
   while (!mounted_.empty()) unmount(mounted_.rbegin()->first);
   recycled_.clear();
 }
 
 std::shared_ptr<ViewComponentView> MountingManager::viewForTag(int tag) const {
+  foundation::assertOnMainThread();
   auto found = mounted_.find(tag);
   return found == mounted_.end() ? nullptr : found->second.view;
 }

@@ -6,6 +6,7 @@
 
 #include "foundation/MainQueue.h"
 #include "foundation/NSBundle.h"
+#include "foundation/ThreadCheck.h"
 #include "js/HostFunction.h"
 #include "js/JSStringHandle.h"
 #include "js/ValueDescription.h"
@@ -97,6 +98,7 @@ void RuntimeFactory::fail(const std::string& message) {
 
 void RuntimeFactory::startRuntime(const std::string& moduleName, const std::shared_ptr<ui::UIWindow>& window,
                                   const std::optional<foundation::Dictionary>& initialProperties) {
+  foundation::assertOnMainThread();
   if (started_) return;
   started_ = true;
   auto provider = delegate_->dependencyProvider();

@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "foundation/ThreadCheck.h"
+
 namespace runtime {
 
 namespace {
@@ -35,11 +37,13 @@ void RuntimeLinkingManager::attach(std::weak_ptr<js::JobQueue> queue, std::weak_
 }
 
 bool RuntimeLinkingManager::openURL(ui::UIApplication&, const foundation::URL& url, const foundation::Dictionary&) {
+  foundation::assertOnMainThread();
   return post([url](JSContextRef ctx, LinkingListeners& listeners) { listeners.deliverURL(ctx, url); });
 }
 
 bool RuntimeLinkingManager::continueUserActivity(ui::UIApplication&, const foundation::NSUserActivity& userActivity,
                                                  const ui::RestorationHandler&) {
+  foundation::assertOnMainThread();
   return post([userActivity](JSContextRef ctx, LinkingListeners& listeners) {
     listeners.deliverUserActivity(ctx, userActivity);
   });

@@ -1,5 +1,7 @@
 #include "runtime/ViewComponentView.h"
 
+#include "foundation/ThreadCheck.h"
+
 namespace runtime {
 
 namespace {
@@ -14,6 +16,7 @@ const SharedViewProps& defaultViewProps() {
 ViewComponentView::ViewComponentView() : props_(defaultViewProps()) {}
 
 void ViewComponentView::setContentView(std::shared_ptr<ui::UIView> contentView) {
+  foundation::assertOnMainThread();
   if (contentView_ == contentView) return;
   if (contentView_) contentView_->removeFromSuperview();
   contentView_ = std::move(contentView);
@@ -24,19 +27,23 @@ void ViewComponentView::setContentView(std::shared_ptr<ui::UIView> contentView) 
 }
 
 void ViewComponentView::updateProps(const SharedViewProps& props, const SharedViewProps&) {
+  foundation::assertOnMainThread();
   props_ = props;
   setNeedsLayout();
 }
 
 void ViewComponentView::updateEventEmitter(std::shared_ptr<const EventEmitter> eventEmitter) {
+  foundation::assertOnMainThread();
   eventEmitter_ = std::move(eventEmitter);
 }
 
 void ViewComponentView::prepareForRecycle() {
+  foundation::assertOnMainThread();
   eventEmitter_.reset();
 }
 
 void ViewComponentView::invalidate() {
+  foundation::assertOnMainThread();
   eventEmitter_.reset();
 }
 

@@ -3,6 +3,7 @@
 #include <limits>
 #include <optional>
 
+#include "foundation/ThreadCheck.h"
 #include "ui/NSLayoutConstraint.h"
 #include "ui/UIView.h"
 
@@ -98,6 +99,7 @@ AxisLayout solveAxis(const std::vector<Bound>& bounds, bool horizontal, double o
 }  // namespace
 
 void layoutSubviewsFromConstraints(UIView& view) {
+  foundation::assertOnMainThread();
   for (const auto& subview : view.subviews()) {
     if (subview->translatesAutoresizingMaskIntoConstraints()) continue;
     std::vector<Bound> bounds;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "foundation/ThreadCheck.h"
 #include "ui/UIView.h"
 
 namespace ui {
@@ -26,6 +27,7 @@ NSLayoutConstraint::NSLayoutConstraint(UIView* firstItem, NSLayoutAttribute firs
 std::shared_ptr<NSLayoutConstraint> NSLayoutConstraint::make(UIView* firstItem, NSLayoutAttribute firstAttribute,
                                                              NSLayoutRelation relation, UIView* secondItem,
                                                              NSLayoutAttribute secondAttribute, double constant) {
+  foundation::assertOnMainThread();
   std::shared_ptr<NSLayoutConstraint> constraint(
       new NSLayoutConstraint(firstItem, firstAttribute, relation, secondItem, secondAttribute, constant));
   for (UIView* item : {firstItem, secondItem}) {
@@ -60,6 +62,7 @@ void NSLayoutConstraint::uninstall() {
 }
 
 void NSLayoutConstraint::activateConstraints(const std::vector<std::shared_ptr<NSLayoutConstraint>>& constraints) {
+  foundation::assertOnMainThread();
   std::vector<UIView*> sites;
   sites.reserve(constraints.size());
   for (const auto& constraint : constraints) sites.push_back(constraint->isActive() ? nullptr : constraint->installationView());
@@ -69,10 +72,12 @@ void NSLayoutConstraint::activateConstraints(const std::vector<std::shared_ptr<N
 }
 
 void NSLayoutConstraint::deactivateConstraints(const std::vector<std::shared_ptr<NSLayoutConstraint>>& constraints) {
+  foundation::assertOnMainThread();
   for (const auto& constraint : constraints) constraint->uninstall();
 }
 
 void NSLayoutConstraint::setActive(bool active) {
+  foundation::assertOnMainThread();
   if (active) {
     activateConstraints({shared_from_this()});
   } else {

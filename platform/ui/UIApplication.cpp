@@ -2,6 +2,7 @@
 
 #include "foundation/ClassRegistry.h"
 #include "foundation/MainQueue.h"
+#include "foundation/ThreadCheck.h"
 
 namespace ui {
 
@@ -24,10 +25,12 @@ void UIApplication::setSharedApplication(std::shared_ptr<UIApplication> applicat
 }
 
 void UIApplication::connectScene(std::shared_ptr<UIScene> scene) {
+  foundation::assertOnMainThread();
   if (scene) connectedScenes_.push_back(std::move(scene));
 }
 
 void UIApplication::disconnectScene(const std::shared_ptr<UIScene>& scene) {
+  foundation::assertOnMainThread();
   std::erase(connectedScenes_, scene);
 }
 

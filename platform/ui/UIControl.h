@@ -15,6 +15,7 @@
 #include <functional>
 #include <vector>
 
+#include "foundation/ThreadCheck.h"
 #include "ui/UIView.h"
 
 namespace ui {
@@ -34,6 +35,7 @@ class UIControl : public UIView {
   // addTarget:action:forControlEvents: with a member function of the target.
   template <class Target>
   void addTarget(Target* target, void (Target::*action)(), unsigned events) {
+    foundation::assertOnMainThread();
     targets_.push_back({target, [target, action] { (target->*action)(); }, events});
   }
   // removeTarget:action:forControlEvents: for every action of the target.

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+#include "foundation/ThreadCheck.h"
+
 namespace ui {
 
 class UITapGestureRecognizer {
@@ -21,6 +23,7 @@ class UITapGestureRecognizer {
 
   // A tap of `numberOfTaps` reached the view; answers whether it recognised it.
   bool handleTaps(int numberOfTaps) {
+    foundation::assertOnMainThread();
     if (!enabled_ || numberOfTaps != numberOfTapsRequired_) return false;
     action_(*this);
     return true;

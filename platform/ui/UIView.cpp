@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include "foundation/MainQueue.h"
+#include "foundation/ThreadCheck.h"
 #include "ui/AutoLayout.h"
 #include "ui/NSLayoutConstraint.h"
 
 namespace ui {
 
 UIView::~UIView() {
+  foundation::assertOnMainThread();
   // Installed constraints first, while the list that holds them still exists.
   auto installed = constraints_;
   for (const auto& constraint : installed) constraint->uninstall();
@@ -19,12 +21,14 @@ UIView::~UIView() {
 }
 
 void UIView::setFrame(CGRect frame) {
+  foundation::assertOnMainThread();
   const bool resized = frame.size != frame_.size;
   frame_ = frame;
   if (resized) setNeedsLayout();
 }
 
 void UIView::addSubview(const std::shared_ptr<UIView>& view) {
+  foundation::assertOnMainThread();
   if (!view || view.get() == this) return;
   view->removeFromSuperview();
   subviews_.push_back(view);
@@ -33,6 +37,7 @@ void UIView::addSubview(const std::shared_ptr<UIView>& view) {
 }
 
 void UIView::removeFromSuperview() {
+  foundation::assertOnMainThread();
   UIView* parent = superview_;
   if (!parent) return;
   for (UIView* ancestor = parent; ancestor; ancestor = ancestor->superview_) ancestor->removeConstraintsNaming(this);
@@ -62,11 +67,13 @@ bool UIView::isDescendantOfView(const UIView* view) const {
 }
 
 void UIView::invalidateIntrinsicContentSize() {
+  foundation::assertOnMainThread();
   setNeedsLayout();
   if (superview_) superview_->setNeedsLayout();
 }
 
 void UIView::setNeedsLayout() {
+  foundation::assertOnMainThread();
   needsLayout_ = true;
   UIView* root = this;
   for (UIView* parent = superview_; parent; parent = parent->superview_) {
@@ -86,6 +93,7 @@ void UIView::setNeedsLayout() {
 }
 
 void UIView::layoutIfNeeded() {
+  foundation::assertOnMainThread();
   if (needsLayout_) {
     needsLayout_ = false;
     layoutSubviews();
@@ -105,6 +113,7 @@ bool UIView::pointInside(CGPoint point) const {
 }
 
 UIView* UIView::hitTest(CGPoint point) {
+  foundation::assertOnMainThread();
   if (hidden_ || !userInteractionEnabled_ || alpha_ < 0.01 || !pointInside(point)) return nullptr;
   for (auto child = subviews_.rbegin(); child != subviews_.rend(); ++child) {
     const CGRect frame = (*child)->frame();
@@ -123,6 +132,7 @@ CGPoint UIView::originInRoot() const {
 }
 
 CGPoint UIView::convertPointToView(CGPoint point, const UIView* view) const {
+  foundation::assertOnMainThread();
   const CGPoint from = originInRoot();
   const CGPoint to = view ? view->originInRoot() : CGPoint{};
   return {point.x + from.x - to.x, point.y + from.y - to.y};

@@ -1,10 +1,12 @@
 #include "ui/UIWindow.h"
 
+#include "foundation/ThreadCheck.h"
 #include "ui/UIWindowScene.h"
 
 namespace ui {
 
 UIWindow::UIWindow(CGRect frame) : UIView(frame) {
+  foundation::assertOnMainThread();
   setHidden(true);
 }
 
@@ -13,6 +15,7 @@ UIWindow::~UIWindow() {
 }
 
 void UIWindow::setRootViewController(std::shared_ptr<UIViewController> controller) {
+  foundation::assertOnMainThread();
   if (rootViewController_) rootViewController_->view()->removeFromSuperview();
   rootViewController_ = std::move(controller);
   if (!rootViewController_) return;
@@ -21,12 +24,14 @@ void UIWindow::setRootViewController(std::shared_ptr<UIViewController> controlle
 }
 
 void UIWindow::setWindowScene(const std::shared_ptr<UIWindowScene>& scene) {
+  foundation::assertOnMainThread();
   if (auto former = windowScene_.lock()) former->removeWindow(this);
   windowScene_ = scene;
   if (scene) scene->addWindow(std::static_pointer_cast<UIWindow>(shared_from_this()));
 }
 
 void UIWindow::makeKeyAndVisible() {
+  foundation::assertOnMainThread();
   if (auto scene = windowScene_.lock()) {
     for (const auto& window : scene->windows()) window->resignKeyWindow();
   }

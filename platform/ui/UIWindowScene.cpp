@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "foundation/ThreadCheck.h"
 #include "ui/UIWindow.h"
 
 namespace ui {
 
 std::vector<std::shared_ptr<UIWindow>> UIWindowScene::windows() const {
+  foundation::assertOnMainThread();
   std::vector<std::shared_ptr<UIWindow>> live;
   for (const auto& window : windows_) {
     if (auto strong = window.lock()) live.push_back(std::move(strong));
@@ -15,6 +17,7 @@ std::vector<std::shared_ptr<UIWindow>> UIWindowScene::windows() const {
 }
 
 std::shared_ptr<UIWindow> UIWindowScene::keyWindow() const {
+  foundation::assertOnMainThread();
   for (auto& window : windows()) {
     if (window->isKeyWindow()) return window;
   }

@@ -1,5 +1,6 @@
 #include "google-signin-bridge/generated/HybridGoogleSignInButtonComponent.h"
 
+#include "foundation/ThreadCheck.h"
 #include "google-signin-bridge/generated/GoogleSigninBridgeAutolinking.h"
 #include "google-signin-bridge/generated/HybridGoogleSignInButtonProps.h"
 #include "runtime/ComponentViewFactory.h"
@@ -30,11 +31,13 @@ HybridGoogleSignInButtonComponent::HybridGoogleSignInButtonComponent(
 }
 
 void HybridGoogleSignInButtonComponent::updateView() {
+  foundation::assertOnMainThread();
   setContentView(_hybridView->wrapper()->getView());
 }
 
 void HybridGoogleSignInButtonComponent::updateProps(const runtime::SharedViewProps& props,
                                                     const runtime::SharedViewProps& oldProps) {
+  foundation::assertOnMainThread();
   _didDropView = false;
   const auto& next = static_cast<const HybridGoogleSignInButtonProps&>(*props);
   const auto* previous = static_cast<const HybridGoogleSignInButtonProps*>(oldProps.get());
@@ -63,17 +66,20 @@ void HybridGoogleSignInButtonComponent::updateProps(const runtime::SharedViewPro
 }
 
 void HybridGoogleSignInButtonComponent::prepareForRecycle() {
+  foundation::assertOnMainThread();
   notifyOnDropView();
   ViewComponentView::prepareForRecycle();
   _hybridView->wrapper()->maybePrepareForRecycle();
 }
 
 void HybridGoogleSignInButtonComponent::invalidate() {
+  foundation::assertOnMainThread();
   notifyOnDropView();
   ViewComponentView::invalidate();
 }
 
 void HybridGoogleSignInButtonComponent::notifyOnDropView() {
+  foundation::assertOnMainThread();
   if (_didDropView) return;
   _hybridView->wrapper()->onDropView();
   _didDropView = true;
