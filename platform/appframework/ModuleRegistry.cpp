@@ -12,6 +12,7 @@
 #include "appframework/Rejection.h"
 #include "js/HostFunction.h"
 #include "js/Promise.h"
+#include "js/ThreadCheck.h"
 #include "js/Values.h"
 
 namespace appframework {
@@ -140,6 +141,7 @@ JSObjectRef makeSyncFunction(JSContextRef ctx, std::shared_ptr<const SyncFunctio
 
 void ModuleRegistry::install(js::Runtime& runtime, JSContextRef ctx, JSObjectRef host,
                              const ModuleProviderBase& provider) {
+  js::assertOnJavaScriptThread();
   auto context = std::make_shared<const AppContext>(AppContext{provider.codeSignEntitlements()});
   auto state = std::make_shared<RegistryState>();
   auto calls = std::make_shared<CallsInFlight>();
@@ -176,6 +178,7 @@ void ModuleRegistry::install(js::Runtime& runtime, JSContextRef ctx, JSObjectRef
 }
 
 void installNativeModules(js::Runtime& runtime, JSContextRef ctx, JSObjectRef host) {
+  js::assertOnJavaScriptThread();
   if (const auto provider = ModuleProviderBase::registeredProvider()) {
     ModuleRegistry::install(runtime, ctx, host, *provider);
   } else {

@@ -3,6 +3,7 @@
 #include "appframework/CodedException.h"
 #include "appframework/Task.h"
 #include "foundation/NSError.h"
+#include "js/ThreadCheck.h"
 #include "js/Values.h"
 
 namespace appframework {
@@ -25,6 +26,7 @@ Rejection Rejection::from(std::exception_ptr failure, const std::string& call) {
 }
 
 JSObjectRef Rejection::makeError(JSContextRef ctx) const {
+  js::assertOnJavaScriptThread();
   JSObjectRef error = js::makeError(ctx, message);
   js::setProperty(ctx, error, "code", js::makeString(ctx, code));
   return error;

@@ -3,6 +3,7 @@
 #include "bridge/BridgeObjectRegistry.h"
 #include "bridge/Convert.h"
 #include "js/HostFunction.h"
+#include "js/ThreadCheck.h"
 
 namespace bridge {
 
@@ -15,6 +16,7 @@ std::string nameArgument(JSContextRef ctx, std::span<const JSValueRef> arguments
 }  // namespace
 
 void installHostBridge(js::Runtime&, JSContextRef ctx, JSObjectRef host) {
+  js::assertOnJavaScriptThread();
   JSObjectRef bridge = js::makeObject(ctx);
   js::setProperty(ctx, bridge, "createObject",
                   js::makeFunction(ctx, "createObject", [](JSContextRef c, JSObjectRef, std::span<const JSValueRef> arguments) {

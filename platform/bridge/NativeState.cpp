@@ -4,6 +4,7 @@
 
 #include "bridge/RuntimeState.h"
 #include "js/PrivateData.h"
+#include "js/ThreadCheck.h"
 
 // Exported by the engine's library: tells the collector how much memory an
 // object keeps outside the engine's heap.
@@ -31,6 +32,7 @@ JSClassRef bridgeObjectClass() {
 }  // namespace
 
 JSObjectRef wrap(JSContextRef ctx, const std::shared_ptr<BridgeObject>& object) {
+  js::assertOnJavaScriptThread();
   object->registerMethods();
   JSObjectRef prototype = RuntimeState::current().prototypeFor(ctx, object->memberTable());
   JSObjectRef wrapper = JSObjectMake(ctx, bridgeObjectClass(), new NativeStateData(object));

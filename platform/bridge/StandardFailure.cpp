@@ -4,6 +4,7 @@
 
 #include "bridge/TypeName.h"
 #include "foundation/NSError.h"
+#include "js/ThreadCheck.h"
 #include "js/Values.h"
 
 namespace bridge {
@@ -24,6 +25,7 @@ std::exception_ptr toStandardFailure(const std::exception_ptr& failure) {
 }
 
 JSObjectRef makeJSError(JSContextRef ctx, const std::exception_ptr& failure) {
+  js::assertOnJavaScriptThread();
   if (!failure) return js::makeError(ctx, "Unknown error.");
   try {
     std::rethrow_exception(failure);

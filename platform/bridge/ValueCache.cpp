@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "js/ThreadCheck.h"
+
 namespace bridge {
 
 CachedFunction ValueCache::add(JSContextRef ctx, JSObjectRef function) {
+  js::assertOnJavaScriptThread();
   std::lock_guard lock(mutex_);
   if (entries_.size() >= nextSweep_) sweep(ctx);
   JSValueProtect(ctx, function);
@@ -23,6 +26,7 @@ void ValueCache::sweep(JSContextRef ctx) {
 }
 
 void ValueCache::releaseAll(JSContextRef ctx) {
+  js::assertOnJavaScriptThread();
   std::lock_guard lock(mutex_);
   for (auto& entry : entries_) {
     entry->released = true;

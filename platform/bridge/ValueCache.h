@@ -21,6 +21,8 @@
 #include <mutex>
 #include <vector>
 
+#include "js/ThreadCheck.h"
+
 namespace bridge {
 
 class CachedFunction {
@@ -31,7 +33,10 @@ class CachedFunction {
   // reference).
   bool isReleased() const { return !entry_ || entry_->released.load(); }
   // JavaScript thread: the function, or null once released.
-  JSObjectRef get() const { return isReleased() ? nullptr : entry_->function; }
+  JSObjectRef get() const {
+    js::assertOnJavaScriptThread();
+    return isReleased() ? nullptr : entry_->function;
+  }
 
  private:
   friend class ValueCache;

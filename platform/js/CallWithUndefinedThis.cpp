@@ -2,12 +2,14 @@
 
 #include <vector>
 
+#include "js/ThreadCheck.h"
 #include "js/Values.h"
 
 namespace js {
 
 JSValueRef callWithUndefinedThis(JSContextRef ctx, JSObjectRef function, std::span<const JSValueRef> arguments,
                                  JSValueRef* exception) {
+  assertOnJavaScriptThread();
   // Function.prototype.call with undefined as its first argument.
   JSObjectRef functionConstructor =
       JSValueToObject(ctx, getProperty(ctx, JSContextGetGlobalObject(ctx), "Function"), nullptr);

@@ -2,6 +2,7 @@
 
 #include "js/JSStringHandle.h"
 #include "js/PrivateData.h"
+#include "js/ThreadCheck.h"
 
 namespace js {
 
@@ -38,6 +39,7 @@ JSClassRef hostFunctionClass() {
 }  // namespace
 
 JSObjectRef makeFunction(JSContextRef ctx, std::string_view name, HostCallable body) {
+  assertOnJavaScriptThread();
   JSObjectRef function = JSObjectMake(ctx, hostFunctionClass(), new HostFunctionData(std::move(body)));
   // Give it the look of a real function: a name, and Function.prototype
   // (set after the name, whose inherited read-only twin would block it).

@@ -1,6 +1,7 @@
 #include "js/Promise.h"
 
 #include "js/Runtime.h"
+#include "js/ThreadCheck.h"
 
 namespace js {
 
@@ -16,10 +17,12 @@ PendingPromise::PendingPromise(JSContextRef ctx, Parts parts)
     : promise_(ctx, parts.promise), resolve_(ctx, parts.resolve), reject_(ctx, parts.reject) {}
 
 void PendingPromise::resolve(JSContextRef ctx, JSValueRef value) {
+  assertOnJavaScriptThread();
   settle(ctx, resolve_, value ? value : JSValueMakeUndefined(ctx));
 }
 
 void PendingPromise::reject(JSContextRef ctx, JSValueRef reason) {
+  assertOnJavaScriptThread();
   settle(ctx, reject_, reason);
 }
 
@@ -32,6 +35,7 @@ void PendingPromise::settle(JSContextRef ctx, const ProtectedValue& function, JS
 }
 
 JSObjectRef makePromise(JSContextRef ctx, const std::function<void(JSObjectRef, JSObjectRef)>& executor) {
+  assertOnJavaScriptThread();
   JSObjectRef resolve = nullptr;
   JSObjectRef reject = nullptr;
   JSObjectRef promise = JSObjectMakeDeferredPromise(ctx, &resolve, &reject, nullptr);
@@ -40,12 +44,14 @@ JSObjectRef makePromise(JSContextRef ctx, const std::function<void(JSObjectRef, 
 }
 
 JSObjectRef makeResolvedPromise(JSContextRef ctx, JSValueRef value) {
+  assertOnJavaScriptThread();
   PendingPromise promise(ctx);
   promise.resolve(ctx, value);
   return promise.promise();
 }
 
 JSObjectRef makeRejectedPromise(JSContextRef ctx, JSValueRef reason) {
+  assertOnJavaScriptThread();
   PendingPromise promise(ctx);
   promise.reject(ctx, reason);
   return promise.promise();

@@ -8,13 +8,20 @@
 
 #include <JavaScriptCore/JavaScript.h>
 
+#include "js/ThreadCheck.h"
+
 namespace js {
 
 class ProtectedValue {
  public:
-  ProtectedValue(JSContextRef ctx, JSValueRef value) : ctx_(ctx), value_(value) { JSValueProtect(ctx_, value_); }
+  ProtectedValue(JSContextRef ctx, JSValueRef value) : ctx_(ctx), value_(value) {
+    assertOnJavaScriptThread();
+    JSValueProtect(ctx_, value_);
+  }
   ~ProtectedValue() {
-    if (value_) JSValueUnprotect(ctx_, value_);
+    if (!value_) return;
+    assertOnJavaScriptThread();
+    JSValueUnprotect(ctx_, value_);
   }
   ProtectedValue(const ProtectedValue&) = delete;
   ProtectedValue& operator=(const ProtectedValue&) = delete;

@@ -1,11 +1,13 @@
 #include "runtime/AppRegistry.h"
 
 #include "js/HostFunction.h"
+#include "js/ThreadCheck.h"
 #include "js/Values.h"
 
 namespace runtime {
 
 void AppRegistry::install(JSContextRef ctx, JSObjectRef host) {
+  js::assertOnJavaScriptThread();
   auto registerApp = [this](JSContextRef c, JSObjectRef, std::span<const JSValueRef> arguments) -> JSValueRef {
     if (arguments.size() < 2 || !JSValueIsString(c, arguments[0]) || !JSValueIsObject(c, arguments[1]) ||
         !JSObjectIsFunction(c, JSValueToObject(c, arguments[1], nullptr))) {
@@ -21,6 +23,7 @@ void AppRegistry::install(JSContextRef ctx, JSObjectRef host) {
 
 std::optional<std::string> AppRegistry::runApp(JSContextRef ctx, const std::string& key,
                                                JSValueRef initialProperties) {
+  js::assertOnJavaScriptThread();
   auto found = apps_.find(key);
   if (found == apps_.end()) return "no app registered under \"" + key + "\"";
   JSValueRef exception = nullptr;

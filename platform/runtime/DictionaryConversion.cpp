@@ -2,11 +2,13 @@
 
 #include <type_traits>
 
+#include "js/ThreadCheck.h"
 #include "js/Values.h"
 
 namespace runtime {
 
 JSObjectRef makeObject(JSContextRef ctx, const foundation::Dictionary& dictionary) {
+  js::assertOnJavaScriptThread();
   JSObjectRef object = JSObjectMake(ctx, nullptr, nullptr);
   for (const auto& [key, value] : dictionary) {
     JSValueRef converted = std::visit(

@@ -4,12 +4,14 @@
 
 #include "js/CallWithUndefinedThis.h"
 #include "js/Runtime.h"
+#include "js/ThreadCheck.h"
 #include "js/Values.h"
 #include "runtime/DictionaryConversion.h"
 
 namespace runtime {
 
 void EventHandlers::merge(JSContextRef ctx, int tag, JSObjectRef props) {
+  js::assertOnJavaScriptThread();
   auto found = props_.find(tag);
   if (found == props_.end()) {
     found = props_.emplace(tag, js::ProtectedValue(ctx, JSObjectMake(ctx, nullptr, nullptr))).first;
@@ -27,6 +29,7 @@ void EventHandlers::merge(JSContextRef ctx, int tag, JSObjectRef props) {
 
 void EventHandlers::dispatch(JSContextRef ctx, int tag, const std::string& eventName,
                              const foundation::Dictionary& payload) const {
+  js::assertOnJavaScriptThread();
   auto found = props_.find(tag);
   if (found == props_.end() || eventName.empty()) return;
   std::string handlerName = "on" + eventName;

@@ -4,11 +4,13 @@
 
 #include "js/HostFunction.h"
 #include "js/Runtime.h"
+#include "js/ThreadCheck.h"
 #include "js/Values.h"
 
 namespace runtime {
 
 void LinkingListeners::install(JSContextRef ctx, JSObjectRef host) {
+  js::assertOnJavaScriptThread();
   auto addListener = [this](JSContextRef c, JSObjectRef, std::span<const JSValueRef> arguments) -> JSValueRef {
     const std::string kind = arguments.empty() ? "" : js::toString(c, arguments[0]);
     if (arguments.size() < 2 || (kind != "url" && kind != "userActivity") || !JSValueIsObject(c, arguments[1]) ||
@@ -37,12 +39,14 @@ void LinkingListeners::install(JSContextRef ctx, JSObjectRef host) {
 }
 
 void LinkingListeners::deliverURL(JSContextRef ctx, const foundation::URL& url) {
+  js::assertOnJavaScriptThread();
   JSObjectRef event = JSObjectMake(ctx, nullptr, nullptr);
   js::setProperty(ctx, event, "url", js::makeString(ctx, url.absoluteString()));
   deliver(ctx, "url", event);
 }
 
 void LinkingListeners::deliverUserActivity(JSContextRef ctx, const foundation::NSUserActivity& activity) {
+  js::assertOnJavaScriptThread();
   JSObjectRef event = JSObjectMake(ctx, nullptr, nullptr);
   js::setProperty(ctx, event, "activityType", js::makeString(ctx, activity.activityType));
   js::setProperty(ctx, event, "webpageURL",

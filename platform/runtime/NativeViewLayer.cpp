@@ -8,6 +8,7 @@
 
 #include "foundation/MainQueue.h"
 #include "js/HostFunction.h"
+#include "js/ThreadCheck.h"
 #include "js/ValueDescription.h"
 #include "js/Values.h"
 #include "runtime/ComponentViewFactory.h"
@@ -219,6 +220,7 @@ JSValueRef NativeViewLayer::simulate(const std::string& name, const Simulation& 
 }  // namespace
 
 void installNativeViewLayer(js::Runtime& runtime, JSContextRef ctx, JSObjectRef host) {
+  js::assertOnJavaScriptThread();
   auto layer = std::make_shared<NativeViewLayer>(runtime.jobQueue());
   layer->install(ctx, host);
   runtime.addTeardownHook([layer](JSContextRef) { layer->teardown(); });

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "js/JSStringHandle.h"
+#include "js/ThreadCheck.h"
 #include "js/Values.h"
 
 namespace runtime {
@@ -11,6 +12,7 @@ namespace runtime {
 RawProps::RawProps(JSContextRef ctx, JSObjectRef object) : ctx_(ctx), object_(object) {}
 
 const RawValue* RawProps::at(std::string_view key) const {
+  js::assertOnJavaScriptThread();
   if (!parsed_) throw std::logic_error("RawProps: read before the component descriptor parsed them");
   for (const auto& [name, value] : values_) {
     if (name == key) return &value;
@@ -27,6 +29,7 @@ std::vector<std::string_view> RawProps::keys() const {
 }
 
 void RawPropsParser::parse(RawProps& rawProps) const {
+  js::assertOnJavaScriptThread();
   if (rawProps.parsed_) return;
   rawProps.parsed_ = true;
   if (!rawProps.object_) return;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "js/ThreadCheck.h"
 #include "js/ValueDescription.h"
 #include "js/Values.h"
 
@@ -26,6 +27,7 @@ std::optional<double> readLength(JSContextRef ctx, JSObjectRef style, const char
 ViewProps::ViewProps(const std::string& componentName, const ViewProps& sourceProps, const RawProps& rawProps,
                      const KeyFilter& filterObjectKeys)
     : ViewProps(sourceProps) {
+  js::assertOnJavaScriptThread();
   for (std::string_view key : rawProps.keys()) {
     if (filterObjectKeys && filterObjectKeys(key)) continue;
     if (key != "style") continue;

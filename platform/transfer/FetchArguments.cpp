@@ -6,6 +6,7 @@
 
 #include "js/Access.h"
 #include "js/HostFunction.h"
+#include "js/ThreadCheck.h"
 #include "js/ValueDescription.h"
 #include "js/Values.h"
 
@@ -104,6 +105,7 @@ HTTPHeaderFields headersArgument(JSContextRef ctx, JSValueRef value) {
 }  // namespace
 
 FetchArguments fetchArguments(JSContextRef ctx, std::span<const JSValueRef> arguments) {
+  js::assertOnJavaScriptThread();
   const auto argument = [&](size_t i) { return i < arguments.size() ? arguments[i] : js::undefinedValue(ctx); };
   auto options = optionsArgument(ctx, argument(0));
   const std::string method = textArgument(ctx, argument(1), "method must be a text");

@@ -7,6 +7,7 @@
 
 #include "js/HostFunction.h"
 #include "js/Promise.h"
+#include "js/ThreadCheck.h"
 #include "js/Values.h"
 #include "transfer/FetchArguments.h"
 #include "transfer/TransferBridge.h"
@@ -58,6 +59,7 @@ void settle(JSContextRef ctx, js::PendingPromise& promise, const FetchOutcome& o
 }  // namespace
 
 void installHostTransfer(js::Runtime& runtime, JSContextRef ctx, JSObjectRef host) {
+  js::assertOnJavaScriptThread();
   auto bridge = std::make_shared<TransferBridge>();
   auto pending = std::make_shared<PendingFetches>();
   runtime.addTeardownHook([bridge, pending](JSContextRef) {

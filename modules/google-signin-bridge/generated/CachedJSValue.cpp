@@ -3,10 +3,12 @@
 #include <stdexcept>
 
 #include "bridge/RuntimeState.h"
+#include "js/ThreadCheck.h"
 
 namespace quorin::googlesignin {
 
 CachedJSValue CachedJSValue::make(JSContextRef ctx, JSValueRef value) {
+  js::assertOnJavaScriptThread();
   if (JSValueIsUndefined(ctx, value)) return CachedJSValue(Kind::Undefined);
   if (JSValueIsBoolean(ctx, value)) {
     CachedJSValue cached(Kind::Boolean);
@@ -31,6 +33,7 @@ bool CachedJSValue::isValid() const {
 }
 
 bool CachedJSValue::strictEquals(JSContextRef ctx, JSValueRef other) const {
+  js::assertOnJavaScriptThread();
   switch (kind_) {
     case Kind::Undefined: return JSValueIsUndefined(ctx, other);
     case Kind::Boolean: return JSValueIsBoolean(ctx, other) && JSValueToBoolean(ctx, other) == flag_;

@@ -1,11 +1,13 @@
 // The JavaScript-thread check: true on a runtime's thread only; a call from
-// another thread ends the process naming the function.
+// another thread ends the process naming the function, as does the release
+// of an engine value on the wrong thread.
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <thread>
 
+#include "js/ProtectedValue.h"
 #include "js/Runtime.h"
 #include "js/ThreadCheck.h"
 #include "testsupport/JSEvaluation.h"
@@ -45,6 +47,21 @@ TEST_F(JavaScriptThreadCheckDeathTest, ACallFromAnotherThreadAborts) {
   EXPECT_DEATH(javaScriptThreadOnlyEntry(),
                "javaScriptThreadOnlyEntry\\(\\) \\(.*ThreadCheckTests\\.cpp:[0-9]+\\) must run on the JavaScript "
                "thread, but was called on another thread");
+}
+
+// The fault the check exists for: a completion handler on another thread
+// drops the last reference to an engine value.
+TEST_F(JavaScriptThreadCheckDeathTest, AnEngineValueReleasedOffTheJavaScriptThreadAborts) {
+  EXPECT_DEATH(
+      {
+        js::Runtime runtime;
+        std::shared_ptr<js::ProtectedValue> kept;
+        testsupport::runOnJSThread(runtime, [&](JSContextRef ctx) {
+          kept = std::make_shared<js::ProtectedValue>(ctx, JSValueMakeNumber(ctx, 1));
+        });
+        kept.reset();
+      },
+      "ProtectedValue::~ProtectedValue\\(\\) .* must run on the JavaScript thread");
 }
 
 #endif
