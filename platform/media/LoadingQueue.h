@@ -5,7 +5,8 @@
 // never runs on the thread that asked.
 //
 // Contract: `dispatchLoad` queues work from any thread; it runs once, on a
-// pool thread. The pool lives until the process ends.
+// pool thread. The pool is never destroyed, so a thread that hands it work
+// may outlive any object, the process's exit included.
 
 #include <functional>
 
