@@ -18,7 +18,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class JobStopTest : public VideoEditorFixture {};
+class JobStopTest : public VideoEditorFixture {
+ protected:
+  // Waits until `entry` stands in the job's folder (the folder itself, which
+  // the job takes as it starts, when empty), or until the job has ended.
+  void waitUntilInJobFolder(std::future<appframework::ResultDictionary>& job, const fs::path& entry = {}) const {
+    while (!fs::exists(jobFolder(kJobA) / entry) &&
+           job.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) {
+    }
+  }
+};
 
 TEST_F(JobStopTest, AJobStoppedAtAnyMomentRejectsAsCancelledAndLeavesNoFolder) {
   const fs::path source = testsupport::sharedMovie("clip-1s.mp4", testsupport::videoArguments(1, 10, 160, 120, true));
@@ -30,6 +39,8 @@ TEST_F(JobStopTest, AJobStoppedAtAnyMomentRejectsAsCancelledAndLeavesNoFolder) {
   for (int round = 0; round < 24; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     auto job = spawnJob(exportJob(registry, kJobA, uri, fingerprint, 0, 1'000'000, false));
+    // From the moment the job runs: a stop before it started is another case.
+    waitUntilInJobFolder(job);
     std::this_thread::sleep_for(std::chrono::milliseconds(random() % 400));
     const bool release = round % 2 == 1;
     registry.stopJob(kJobA, release);
@@ -48,9 +59,7 @@ TEST_F(JobStopTest, AJobStoppedAtAnyMomentRejectsAsCancelledAndLeavesNoFolder) {
   EXPECT_GT(stopped, 0);
 
   auto job = spawnJob(exportJob(registry, kJobA, uri, fingerprint, 0, 1'000'000, false));
-  while (!fs::exists(jobFolder(kJobA) / "source.mp4") &&
-         job.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) {
-  }
+  waitUntilInJobFolder(job, "source.mp4");
   registry.close();
   EXPECT_EQ(outcomeOf(job, "export").code, "cancelled");
   EXPECT_FALSE(anyJobFolder());
