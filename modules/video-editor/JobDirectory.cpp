@@ -1,15 +1,15 @@
 #include "video-editor/JobDirectory.h"
 
 #include "crypto/UUID.h"
+#include "foundation/ASCIILowercase.h"
 #include "foundation/NSFileManager.h"
 #include "video-editor/EditError.h"
-#include "video-editor/Lowercased.h"
 
 namespace quorin::videoeditor {
 
 bool isValidJobId(const std::string& jobId) {
   const auto uuid = crypto::UUID::UUIDWithString(jobId);
-  return uuid && lowercased(uuid->UUIDString()) == lowercased(jobId);
+  return uuid && foundation::asciiLowercased(uuid->UUIDString()) == foundation::asciiLowercased(jobId);
 }
 
 foundation::URL jobDirectory(const std::string& jobId) {

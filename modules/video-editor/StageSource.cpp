@@ -5,12 +5,12 @@
 #include <cstring>
 
 #include "common/HexDigest.h"
+#include "foundation/ASCIILowercase.h"
 #include "foundation/NSFileHandle.h"
 #include "foundation/NSFileManager.h"
 #include "foundation/URLResourceValues.h"
 #include "video-editor/ChunkHasher.h"
 #include "video-editor/EditError.h"
-#include "video-editor/Lowercased.h"
 
 namespace quorin::videoeditor {
 
@@ -41,7 +41,7 @@ StagedSource stageSource(const JobRegistry& registry, const std::string& jobId, 
                          const foundation::URL& jobFolder) {
   const foundation::URL source = localFileURL(sourceUri);
   if (foundation::isRegularFileResourceValue(source) != true) throw EditError(EditError::invalidSource);
-  const std::string extension = lowercased(source.pathExtension());
+  const std::string extension = foundation::asciiLowercased(source.pathExtension());
   if (std::find(kAcceptedExtensions.begin(), kAcceptedExtensions.end(), extension) == kAcceptedExtensions.end()) {
     throw EditError(EditError::unsupportedVideo);
   }

@@ -2,9 +2,9 @@
 
 #include <uriparser/Uri.h>
 
-#include <algorithm>
-#include <cctype>
 #include <vector>
+
+#include "foundation/ASCIILowercase.h"
 
 namespace foundation {
 
@@ -83,10 +83,7 @@ std::string URL::absoluteStringWithoutUserInfo() const {
 std::string URL::scheme() const {
   const auto colon = text_.find(':');
   if (colon == std::string::npos) return {};
-  std::string scheme = text_.substr(0, colon);
-  std::transform(scheme.begin(), scheme.end(), scheme.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return scheme;
+  return asciiLowercased(text_.substr(0, colon));
 }
 
 std::optional<std::string> URL::path() const {

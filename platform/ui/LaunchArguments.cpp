@@ -1,17 +1,13 @@
 #include "ui/LaunchArguments.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string_view>
+
+#include "foundation/ASCIILowercase.h"
 
 namespace ui {
 
 namespace {
-
-std::string lowercased(std::string text) {
-  std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
 
 // One usage line: the option and its value, then what it does in a column.
 std::string usageLine(const std::string& option, const std::string& summary) {
@@ -79,7 +75,7 @@ std::variant<LaunchArguments, LaunchArgumentsError> parseLaunchArguments(
     } else if (facilityOption != facilityOptions.end()) {
       auto given = value(i);
       if (!given || given->empty()) {
-        return LaunchArgumentsError{facilityOption->name + " needs a " + lowercased(facilityOption->valueName)};
+        return LaunchArgumentsError{facilityOption->name + " needs a " + foundation::asciiLowercased(facilityOption->valueName)};
       }
       result.facilityOptions.push_back({*facilityOption, *given});
     } else {
