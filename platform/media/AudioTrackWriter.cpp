@@ -128,10 +128,11 @@ void AudioTrackWriter::writeFrom(SegmentDecoder& decoder) {
   fitResampler(*frame);
   const int sourceRate = frame->sample_rate;
   const AVRational sampleBase{1, sourceRate};
-  const AVRational streamBase = decoder.stream().time_base;
-  const int64_t first = av_rescale_q(frame->best_effort_timestamp, streamBase, sampleBase);
-  const int64_t spanStart = av_rescale_q(decoder.spanStart(), streamBase, sampleBase);
-  const int64_t spanEnd = av_rescale_q(decoder.spanEnd(), streamBase, sampleBase);
+  const int64_t first = av_rescale_q(frame->best_effort_timestamp, decoder.stream().time_base, sampleBase);
+  // The span's edges to the sample, not to the stream's (maybe coarser) tick.
+  const CMTimeRange& span = segments_.current().source;
+  const int64_t spanStart = timeInBase(span.start, sampleBase);
+  const int64_t spanEnd = timeInBase(CMTimeRangeGetEnd(span), sampleBase);
   if (first >= spanEnd) {
     endSegment();
     return;

@@ -14,9 +14,9 @@ foundation::NSError decodeError(const std::string& what, int code) {
 
 }  // namespace
 
-int64_t timeInBase(CMTime time, AVRational timeBase) {
+int64_t timeInBase(CMTime time, AVRational timeBase, AVRounding rounding) {
   return av_rescale_q_rnd(time.value, AVRational{1, time.timescale}, timeBase,
-                          static_cast<AVRounding>(AV_ROUND_NEAR_INF | AV_ROUND_PASS_MINMAX));
+                          static_cast<AVRounding>(rounding | AV_ROUND_PASS_MINMAX));
 }
 
 SegmentDecoder::SegmentDecoder(const AVCompositionTrackSegment& segment, const AVIOInterruptCB* interrupt)
@@ -47,17 +47,25 @@ SegmentDecoder::SegmentDecoder(const AVCompositionTrackSegment& segment, const A
   decoder_->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
   if ((result = avcodec_open2(decoder_.get(), codec, nullptr)) < 0) throw decodeError("the decoder cannot start", result);
 
-  spanStart_ = timeInBase(segment.source.start, stream_->time_base);
-  spanEnd_ = timeInBase(CMTimeRangeGetEnd(segment.source), stream_->time_base);
+  spanStart_ = timeInBase(segment.source.start, stream_->time_base, AV_ROUND_UP);
+  spanEnd_ = timeInBase(CMTimeRangeGetEnd(segment.source), stream_->time_base, AV_ROUND_UP);
   // Far from the ends of the value range, so that no sum of a frame's time
   // and its length can overflow.
   constexpr int64_t kLimit = int64_t{1} << 62;
   if (!(spanStart_ > -kLimit && spanEnd_ < kLimit && spanStart_ <= spanEnd_)) {
     throw makeAVError(AVErrorInvalidSourceMedia, "The span lies outside the times the source can hold.");
   }
-  result = av_seek_frame(input_.get(), stream_->index, spanStart_, AVSEEK_FLAG_BACKWARD);
-  if (result < 0) result = av_seek_frame(input_.get(), stream_->index, spanStart_, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY);
+  // From the frame on screen at the start, which may begin a tick before it.
+  const int64_t seekTo = timeInBase(segment.source.start, stream_->time_base, AV_ROUND_DOWN);
+  result = av_seek_frame(input_.get(), stream_->index, seekTo, AVSEEK_FLAG_BACKWARD);
+  if (result < 0) result = av_seek_frame(input_.get(), stream_->index, seekTo, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY);
   if (result < 0) throw decodeError("the start of the span cannot be found", result);
+}
+
+CMTime SegmentDecoder::timeOfTick(int64_t tick) const {
+  CMTimeValue value = 0;
+  if (__builtin_mul_overflow(tick, static_cast<int64_t>(stream_->time_base.num), &value)) return kCMTimeInvalid;
+  return CMTimeMake(value, stream_->time_base.den);
 }
 
 AVFrame* SegmentDecoder::nextFrame() {

@@ -27,9 +27,14 @@ class SegmentDecoder {
 
   const AVStream& stream() const { return *stream_; }
   const AVCodecContext& decoder() const { return *decoder_; }
-  // The segment's source span in the stream's time base: [start, end).
+  // The segment's source span as the stream's ticks: the first tick at or
+  // after its start and the first at or after its end, so that a frame at
+  // tick t starts before the span exactly when t < spanStart, and at or
+  // after its end exactly when t >= spanEnd, however coarse the time base.
   int64_t spanStart() const { return spanStart_; }
   int64_t spanEnd() const { return spanEnd_; }
+  // The source time of a tick of the stream (invalid past what a time holds).
+  CMTime timeOfTick(int64_t tick) const;
 
   // The next frame, owned by the decoder until the next call; null at the end.
   AVFrame* nextFrame();
@@ -51,7 +56,7 @@ class SegmentDecoder {
   AVFrame* peekedFrame_ = nullptr;
 };
 
-// `time` in units of `timeBase`, rounded to the nearest unit.
-int64_t timeInBase(CMTime time, AVRational timeBase);
+// `time` in units of `timeBase`, rounded as `rounding` says (to the nearest unit).
+int64_t timeInBase(CMTime time, AVRational timeBase, AVRounding rounding = AV_ROUND_NEAR_INF);
 
 }  // namespace media

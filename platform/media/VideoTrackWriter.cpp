@@ -1,5 +1,6 @@
 #include "media/VideoTrackWriter.h"
 
+#include <climits>
 #include <cmath>
 
 #include "media/AVError.h"
@@ -17,6 +18,17 @@ constexpr AVPixelFormat kOutputFormat = AV_PIX_FMT_YUV420P;
 // The largest picture of H.264's largest level (6.2), in macroblocks.
 constexpr double kMaxMacroblocks = 139'264;
 constexpr double kMaxSideMacroblocks = 1'055;
+
+// The source's time base, a thousand times finer when its tick is longer
+// than a millisecond (a track may count whole seconds): the span's edges,
+// which need not fall on a source tick, then land within a millisecond, and
+// every source tick is still a whole number of output ticks.
+AVRational encoderTimeBase(AVRational source) {
+  if (av_cmp_q(source, AVRational{1, 1000}) <= 0) return source;
+  AVRational finer{};
+  av_reduce(&finer.num, &finer.den, source.num, int64_t{source.den} * 1000, INT_MAX);
+  return finer;
+}
 
 void writeDisplayMatrix(AVStream& stream, const CGAffineTransform& t) {
   if (CGAffineTransformIsIdentity(t)) return;
@@ -64,7 +76,7 @@ void VideoTrackWriter::openEncoder(const SegmentDecoder& first, foundation::CGSi
   encoder_->height = static_cast<int>(naturalSize.height) & ~1;
   const AVCodecParameters& source = *first.stream().codecpar;
   encoder_->pix_fmt = kOutputFormat;
-  encoder_->time_base = first.stream().time_base;
+  encoder_->time_base = encoderTimeBase(first.stream().time_base);
   encoder_->framerate = first.stream().avg_frame_rate;
   encoder_->sample_aspect_ratio = source.sample_aspect_ratio;
   encoder_->color_primaries = source.color_primaries;
@@ -106,25 +118,28 @@ void VideoTrackWriter::writeFrom(SegmentDecoder& decoder) {
     av_frame_ref(beforeStart_.get(), frame);
     return;
   }
-  if (!shownInSegment_ && pts > decoder.spanStart() && beforeStart_->buf[0]) {
-    show(beforeStart_.get(), decoder.spanStart());
+  // The frame on screen at the segment's start shows until this one, unless
+  // this one starts exactly there.
+  const CMTime time = decoder.timeOfTick(pts);
+  const AVCompositionTrackSegment& segment = segments_.current();
+  if (!shownInSegment_ && beforeStart_->buf[0] && CMTimeCompare(time, segment.source.start) > 0) {
+    show(beforeStart_.get(), timeInBase(segment.target.start, encoder_->time_base));
   }
-  show(frame, pts);
+  show(frame, timeInBase(CMTimeAdd(segment.target.start, CMTimeSubtract(time, segment.source.start)),
+                         encoder_->time_base));
 }
 
 void VideoTrackWriter::endSegment() {
   // A span that lies inside one frame shows that frame.
-  if (!shownInSegment_ && beforeStart_->buf[0]) show(beforeStart_.get(), segments_.decoder()->spanStart());
+  if (!shownInSegment_ && beforeStart_->buf[0]) {
+    show(beforeStart_.get(), timeInBase(segments_.current().target.start, encoder_->time_base));
+  }
   av_frame_unref(beforeStart_.get());
   shownInSegment_ = false;
   segments_.advance();
 }
 
-void VideoTrackWriter::show(AVFrame* frame, int64_t sourcePts) {
-  const SegmentDecoder& decoder = *segments_.decoder();
-  const int64_t outputPts =
-      av_rescale_q(sourcePts - decoder.spanStart(), decoder.stream().time_base, encoder_->time_base) +
-      timeInBase(segments_.current().target.start, encoder_->time_base);
+void VideoTrackWriter::show(AVFrame* frame, int64_t outputPts) {
   shownInSegment_ = true;
   if (hasPending_) {
     // A frame that would last no time at all is dropped.

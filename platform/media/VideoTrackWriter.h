@@ -18,7 +18,8 @@
 // Trimming: a frame is shown from its time until the next frame's; the first
 // frame of each segment starts exactly at the segment's start (the frame on
 // screen then, even when it began before), and the last ends exactly at the
-// end of the track's last segment.
+// end of the track's last segment, to the millisecond whatever the source's
+// time base.
 
 #include <map>
 #include <vector>
@@ -41,9 +42,9 @@ class VideoTrackWriter : public TrackWriter {
   void openEncoder(const SegmentDecoder& first, foundation::CGSize naturalSize, const CGAffineTransform& transform);
   void writeFrom(SegmentDecoder& decoder) override;
   void endSegment();
-  // Shows `frame` (source time `sourcePts`) from its place in the output;
-  // the frame before it is encoded now that its duration is known.
-  void show(AVFrame* frame, int64_t sourcePts);
+  // Shows `frame` from `outputPts` (in the encoder's time base); the frame
+  // before it is encoded now that its duration is known.
+  void show(AVFrame* frame, int64_t outputPts);
   void encodePending(int64_t duration);
   AVFrame* fitToEncoder(AVFrame* frame);
   // x264 does not carry frame durations to its packets; they are put back here.

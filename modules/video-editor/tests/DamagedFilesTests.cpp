@@ -1,10 +1,12 @@
 // Files whose boxes lie, made by editing the boxes of files the ffmpeg tool
 // wrote: a sample entry that states another picture size than the coded
 // pictures (larger and smaller), an edit list whose times overflow, and an
-// audio track whose media time scale was changed under its sample tables.
+// audio track whose media time scale was changed under its sample tables;
+// and a video track whose time scale counts whole seconds.
 
 #include <filesystem>
 #include <regex>
+#include <sstream>
 #include <string>
 
 #include "testsupport/MediaFixtures.h"
@@ -102,6 +104,51 @@ TEST_F(DamagedFilesTest, AudioWhoseTimeScaleChangedNeverOutlastsTheSpan) {
   EXPECT_TRUE(exported.flag("hasAudio"));
   EXPECT_NEAR(std::stod(testsupport::probeStream(output(), "a:0", "duration")), 1.0, 0.03);
   registry.stopJob(kJobA, true);
+}
+
+// The times of the frames of a file's first video track, in seconds.
+std::vector<double> frameTimes(const fs::path& file) {
+  const auto result = testsupport::runProcess({"ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
+                                               "frame=best_effort_timestamp_time", "-of", "csv=p=0", file.string()});
+  std::vector<double> times;
+  std::istringstream lines(result.out);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty()) times.push_back(std::stod(line));
+  }
+  return times;
+}
+
+// A video track that counts whole seconds (media time scale 1, a frame a
+// second): every span lasts what was asked, to the millisecond, and each
+// frame shows from its own time on, wherever the span's edges fall.
+TEST_F(DamagedFilesTest, ATrackCountingWholeSecondsExportsExactlyTheSpan) {
+  const fs::path source = testsupport::sharedMovie(
+      "whole-seconds.mp4", {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=1:duration=3", "-c:v", "libx264",
+                            "-video_track_timescale", "1"});
+  ASSERT_EQ(testsupport::probeStream(source, "v:0", "time_base"), "1/1");
+  struct Case {
+    double startUs, endUs;
+    std::vector<double> frames;  // output times of the frames shown
+  };
+  const Case cases[] = {
+      {0, 500'000, {0}},
+      {0, 200'000, {0}},
+      {0, 1'500'000, {0, 1}},
+      {600'000, 1'400'000, {0, 0.4}},
+      {1'000'000, 3'000'000, {0, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.startUs) + " to " + std::to_string(c.endUs));
+    const JobOutcome exported = exportOf(source, c.startUs, c.endUs);
+    ASSERT_TRUE(exported.result) << exported.code;
+    const double span = (c.endUs - c.startUs) / 1e6;
+    EXPECT_NEAR(exported.number("duration"), span, 0.001);
+    EXPECT_NEAR(std::stod(testsupport::probeStream(output(), "v:0", "duration")), span, 0.001);
+    const std::vector<double> times = frameTimes(output());
+    ASSERT_EQ(times.size(), c.frames.size());
+    for (std::size_t i = 0; i < times.size(); ++i) EXPECT_NEAR(times[i], c.frames[i], 0.001) << i;
+    registry.stopJob(kJobA, true);
+  }
 }
 
 }  // namespace
