@@ -17,6 +17,17 @@ std::shared_ptr<media::AVURLAsset> openAsset(const foundation::URL& file) {
              {media::AVURLAssetPreferPreciseDurationAndTimingKey, true}});
 }
 
+foundation::CGSize displaySize(foundation::CGSize naturalSize, const media::CGAffineTransform& transform) {
+  const foundation::CGRect shown = media::CGRectApplyAffineTransform({{0, 0}, naturalSize}, transform);
+  return {std::round(std::fabs(shown.size.width)), std::round(std::fabs(shown.size.height))};
+}
+
+bool withinPictureLimits(foundation::CGSize size) {
+  // Written so that a size that is not a number fails.
+  return size.width >= 1 && size.width <= 8'192 && size.height >= 1 && size.height <= 8'192 &&
+         size.width * size.height <= 33'554'432;
+}
+
 appframework::Task<appframework::ResultDictionary> inspectVideo(foundation::URL file, std::string fingerprint) {
   const auto asset = openAsset(file);
   const LoadStart<AVAssetTrackList> loadVideoTracks = [asset](auto handler) {
@@ -38,12 +49,9 @@ appframework::Task<appframework::ResultDictionary> inspectVideo(foundation::URL 
   };
   const media::CGAffineTransform transform = co_await awaitLoad(loadTransform);
 
-  const foundation::CGRect shown = media::CGRectApplyAffineTransform({{0, 0}, naturalSize}, transform);
-  const double width = std::round(std::fabs(shown.size.width));
-  const double height = std::round(std::fabs(shown.size.height));
-  // Written so that a not-a-number duration fails every test.
-  const bool withinLimits = seconds >= 0.2 && seconds <= 21'600 && width >= 1 && width <= 8'192 && height >= 1 &&
-                            height <= 8'192 && width * height <= 33'554'432;
+  const foundation::CGSize shown = displaySize(naturalSize, transform);
+  // Written so that a not-a-number duration fails.
+  const bool withinLimits = seconds >= 0.2 && seconds <= 21'600 && withinPictureLimits(shown);
   if (!withinLimits) throw EditError(EditError::unsupportedVideo);
 
   const LoadStart<AVAssetTrackList> loadAudioTracks = [asset](auto handler) {
@@ -53,8 +61,8 @@ appframework::Task<appframework::ResultDictionary> inspectVideo(foundation::URL 
 
   co_return appframework::ResultDictionary{
       {"duration", seconds},
-      {"width", static_cast<std::int64_t>(width)},
-      {"height", static_cast<std::int64_t>(height)},
+      {"width", static_cast<std::int64_t>(shown.width)},
+      {"height", static_cast<std::int64_t>(shown.height)},
       {"size", *size},
       {"hasAudio", !audioTracks.empty()},
       {"fingerprint", fingerprint},

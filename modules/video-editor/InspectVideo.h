@@ -7,6 +7,10 @@
 // - `openAsset` is the one way the editor opens a media file: an asset that
 //   follows no reference out of the file (every reference restriction set)
 //   and takes exact timing from the sample tables.
+// - `displaySize` is a video track's natural size through its preferred
+//   transform, each side rounded half away from zero; `withinPictureLimits`
+//   tells whether a picture of that size is one the editor takes (each side
+//   1 to 8,192, at most 2^25 pixels).
 // - `inspectVideo` answers "duration" (seconds), "width" and "height" (the
 //   natural size through the preferred transform, rounded half away from
 //   zero), "size" (bytes), "hasAudio" and the given "fingerprint". It fails
@@ -23,12 +27,17 @@
 
 #include "appframework/ResultDictionary.h"
 #include "appframework/Task.h"
+#include "foundation/Geometry.h"
 #include "foundation/URL.h"
 #include "media/AVURLAsset.h"
+#include "media/CGAffineTransform.h"
 
 namespace quorin::videoeditor {
 
 std::shared_ptr<media::AVURLAsset> openAsset(const foundation::URL& file);
+
+foundation::CGSize displaySize(foundation::CGSize naturalSize, const media::CGAffineTransform& transform);
+bool withinPictureLimits(foundation::CGSize displaySize);
 
 appframework::Task<appframework::ResultDictionary> inspectVideo(foundation::URL file, std::string fingerprint);
 

@@ -70,14 +70,23 @@ appframework::Task<void> renderEdit(JobRegistry& registry, std::string jobId, fo
   const AVAssetTrackList videoTracks = co_await awaitLoad(loadVideoTracks);
   if (videoTracks.empty()) throw EditError(EditError::unsupportedVideo);
   const auto sourceVideo = videoTracks.front();
+  const LoadStart<foundation::CGSize> loadNaturalSize = [sourceVideo](auto handler) {
+    sourceVideo->loadNaturalSize(handler);
+  };
+  const foundation::CGSize naturalSize = co_await awaitLoad(loadNaturalSize);
+  const LoadStart<media::CGAffineTransform> loadTransform = [sourceVideo](auto handler) {
+    sourceVideo->loadPreferredTransform(handler);
+  };
+  const media::CGAffineTransform transform = co_await awaitLoad(loadTransform);
+  // The output has the source's picture size, which the final inspection
+  // would refuse: refuse it before a frame is decoded.
+  if (!withinPictureLimits(displaySize(naturalSize, transform))) throw EditError(EditError::unsupportedVideo);
+
   const auto video =
       composition->addMutableTrackWithMediaType(media::AVMediaTypeVideo, media::kCMPersistentTrackID_Invalid);
   if (!video) throw EditError(EditError::unsupportedVideo);
   video->insertTimeRange(span, *sourceVideo, media::kCMTimeZero);
-  const LoadStart<media::CGAffineTransform> loadTransform = [sourceVideo](auto handler) {
-    sourceVideo->loadPreferredTransform(handler);
-  };
-  video->setPreferredTransform(co_await awaitLoad(loadTransform));
+  video->setPreferredTransform(transform);
 
   if (!muteAudio) {
     const LoadStart<AVAssetTrackList> loadAudioTracks = [asset](auto handler) {

@@ -12,9 +12,11 @@
 //   invalidRange. An `endUs` past the duration is clipped to it.
 // - The video lands at time zero; the audio at its overlap's start minus the
 //   span's start. No overlap means no audio track, and no failure.
-// - EditError unsupportedVideo when there is no video track, a composition
-//   track cannot be added, no export session offers MPEG-4, or the export
-//   ends unfinished without an error of its own; the media framework's
+// - EditError unsupportedVideo when there is no video track, its picture
+//   (as shown, after its orientation) is outside the limits `probe` applies,
+//   which is tested before anything is decoded, a composition track cannot
+//   be added, no export session offers MPEG-4, or the export ends
+//   unfinished without an error of its own; the media framework's
 //   errors (loads, insertions, the session's error) pass unchanged.
 // - The exporter is registered with the job registry before it starts, so a
 //   cancel, release or destroy reaches it; a stop before registration or

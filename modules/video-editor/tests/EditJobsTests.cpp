@@ -16,6 +16,7 @@
 #include "testsupport/MediaFixtures.h"
 #include "testsupport/Process.h"
 #include "testsupport/SharedFixture.h"
+#include "video-editor/EditError.h"
 #include "video-editor/QuorinVideoEditorModule.h"
 #include "video-editor/RenderEdit.h"
 #include "video-editor/tests/VideoEditorFixture.h"
@@ -65,6 +66,13 @@ struct Sources {
         testsupport::runFFmpeg({"-i", clip.string(), "-c", "copy", "-movflags", "+faststart"}, dir / "faststart.mp4");
         const std::string whole = testsupport::readFile(dir / "faststart.mp4");
         testsupport::writeFile(file, whole.substr(0, whole.size() / 2));
+      });
+  // A sample entry that claims a picture beyond the limits (4,097 x 8,192 is
+  // more than 2^25 pixels) over a small coded one.
+  fs::path claimsTooLarge =
+      testsupport::sharedFixture("claims-too-large.mp4", "1 s clip, sample entry 4097x8192", [](const fs::path& file) {
+        testsupport::makeVideo(file, 1, 10, 160, 120, true);
+        testsupport::setSampleEntrySize(file, 4097, 8192);
       });
   fs::path external =
       testsupport::sharedFixture("external.mp4", "clip with external data references", [this](const fs::path& file) {
@@ -136,6 +144,7 @@ TEST_F(EditJobsTest, ProbeRefusesWhatTheEditorCannotTake) {
       {sources().tooLong, "unsupportedVideo"},
       {sources().tooTall, "unsupportedVideo"},
       {sources().tooWide, "unsupportedVideo"},
+      {sources().claimsTooLarge, "unsupportedVideo"},
       {sources().truncated, "AVFoundationErrorDomain:-11829"},
       {sources().external, "AVFoundationErrorDomain:-11842"},
   };
@@ -214,6 +223,7 @@ TEST_F(EditJobsTest, ExportRefusesBadSpansSourcesAndFingerprints) {
       {sources().clip, upper, "0", "1000000", "changedSource"},
       {sources().clip, sha256(sources().late), "0", "1000000", "changedSource"},
       {sources().sound, sha256(sources().sound), "0", "500000", "unsupportedVideo"},
+      {sources().claimsTooLarge, sha256(sources().claimsTooLarge), "0", "500000", "unsupportedVideo"},
       {sources().truncated, sha256(sources().truncated), "0", "500000", "AVFoundationErrorDomain:-11829"},
   };
   for (const Case& c : cases) {
@@ -239,20 +249,34 @@ TEST_F(EditJobsTest, CancelDuringTheExportFailsItAndDeletesTheFolder) {
 }
 
 // A cancel that comes after the composition is built and before the export
-// starts: the exporter is refused and no output is ever written.
-TEST_F(EditJobsTest, CancelBeforeTheExporterIsRegisteredStartsNoExport) {
-  JobRegistry registry;
-  const foundation::URL folder = registry.reserveJob(kJobA);
-  fs::copy_file(sources().clip, jobFolder(kJobA) / "source.mp4");
-  registry.stopJob(kJobA, false);
-  auto render = asio::co_spawn(appframework::sharedConcurrentExecutor(),
-                               renderEdit(registry, kJobA, folder.URLByAppendingPathComponent("source.mp4"),
-                                          folder.URLByAppendingPathComponent("edited.mp4"), 0, 1'000'000, false),
-                               asio::use_future);
-  EXPECT_THROW(render.get(), appframework::CancellationError);
-  EXPECT_FALSE(fs::exists(outputOf(kJobA)));
-  registry.finishJob(kJobA, folder, false);
-  EXPECT_FALSE(fs::exists(jobFolder(kJobA)));
+// starts: the exporter is refused and no output is ever written. A picture
+// outside the limits is refused before that: before any frame is decoded.
+TEST_F(EditJobsTest, ACancelledRenderStartsNoExportAndAnOversizedPictureIsRefusedFirst) {
+  const std::pair<fs::path, std::string> cases[] = {{sources().clip, "cancelled"},
+                                                    {sources().claimsTooLarge, "unsupportedVideo"}};
+  for (const auto& [source, failure] : cases) {
+    SCOPED_TRACE(source.filename().string());
+    JobRegistry registry;
+    const foundation::URL folder = registry.reserveJob(kJobA);
+    fs::copy_file(source, jobFolder(kJobA) / "source.mp4");
+    registry.stopJob(kJobA, false);
+    auto render = asio::co_spawn(appframework::sharedConcurrentExecutor(),
+                                 renderEdit(registry, kJobA, folder.URLByAppendingPathComponent("source.mp4"),
+                                            folder.URLByAppendingPathComponent("edited.mp4"), 0, 1'000'000, false),
+                                 asio::use_future);
+    std::string outcome = "none";
+    try {
+      render.get();
+    } catch (const appframework::CancellationError&) {
+      outcome = "cancelled";
+    } catch (const EditError& error) {
+      outcome = error.code();
+    }
+    EXPECT_EQ(outcome, failure);
+    EXPECT_FALSE(fs::exists(outputOf(kJobA)));
+    registry.finishJob(kJobA, folder, false);
+    EXPECT_FALSE(fs::exists(jobFolder(kJobA)));
+  }
 }
 
 }  // namespace
