@@ -22,11 +22,13 @@ const std::array<std::string, 3> kAcceptedExtensions = {"mp4", "m4v", "mov"};
 // thread to ride out the other's pauses (fewer measurably slowed staging).
 constexpr std::size_t kChunksAhead = 16;
 
-// The source as a local file URL, or invalidSource.
+// The source as a local file URL, or invalidSource: an authority, if any,
+// names no host, user or port.
 foundation::URL localFileURL(const std::string& sourceUri) {
   const auto url = foundation::URL::URLWithString(sourceUri);
   if (!url || !url->isFileURL()) throw EditError(EditError::invalidSource);
   if (const auto host = url->host(); host && !host->empty()) throw EditError(EditError::invalidSource);
+  if (url->user() || url->port()) throw EditError(EditError::invalidSource);
   if (!url->path()) throw EditError(EditError::invalidSource);
   return *url;
 }

@@ -5,8 +5,8 @@
 //
 // Contract of `stageSource`:
 // - The source URI must be a file URL (parsed by liburiparser and
-//   percent-decoded) without a host ("localhost" too is refused) that names
-//   a regular file; its extension, lower-cased, must be mp4, m4v or mov.
+//   percent-decoded) without a host ("localhost" too is refused), user
+//   information or port that names a regular file; its extension, lower-cased, must be mp4, m4v or mov.
 // - The copy is "source." plus that extension in the job folder. The file is
 //   read in chunks of 131,072 bytes; each chunk is preceded by the stop test,
 //   the first must hold at least 12 bytes with "ftyp" at bytes 4 to 7 before

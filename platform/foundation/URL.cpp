@@ -2,6 +2,7 @@
 
 #include <uriparser/Uri.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "foundation/ASCIILowercase.h"
@@ -24,6 +25,8 @@ struct Components {
   bool hasAuthority = false;
   bool absolutePath = false;
   std::optional<std::string> host;
+  std::optional<std::string> user;
+  std::optional<std::string> port;
   std::vector<std::string> segments;
 };
 
@@ -38,6 +41,14 @@ Components components(const std::string& text) {
   result.hasAuthority = uri.hostText.first != nullptr;
   result.absolutePath = uri.absolutePath == URI_TRUE || result.hasAuthority;
   if (result.hasAuthority) result.host = decoded(uri.hostText).value_or("");
+  if (uri.userInfo.first) {
+    UriTextRangeA name = uri.userInfo;
+    name.afterLast = std::find(name.first, name.afterLast, ':');
+    result.user = name.first == name.afterLast ? "" : decoded(name).value_or("");
+  }
+  if (uri.portText.first && uri.portText.first != uri.portText.afterLast) {
+    result.port = std::string(uri.portText.first, uri.portText.afterLast);
+  }
   for (auto* segment = uri.pathHead; segment; segment = segment->next) {
     result.segments.push_back(decoded(segment->text).value_or(""));
   }
@@ -103,6 +114,10 @@ std::optional<std::string> URL::path() const {
 std::optional<std::string> URL::host() const {
   return components(text_).host;
 }
+
+std::optional<std::string> URL::user() const { return components(text_).user; }
+
+std::optional<std::string> URL::port() const { return components(text_).port; }
 
 std::string URL::pathExtension() const {
   const auto parts = components(text_);

@@ -33,6 +33,12 @@ class URL {
   // The host, percent-decoded; empty when the URL has no authority. A URL
   // such as "file:///a" has an authority with an empty host.
   std::optional<std::string> host() const;
+  // The user name of the user information ("user:password@"),
+  // percent-decoded; empty when the URL has no user information, "" when it
+  // has one without a name ("file://@/a", "file://:pw@/a").
+  std::optional<std::string> user() const;
+  // The port as written; empty when the URL names none ("file://:/a" names none).
+  std::optional<std::string> port() const;
   // The extension of the last path segment (after its last full stop, as
   // long as the segment has more than that), percent-decoded; "" when none.
   std::string pathExtension() const;

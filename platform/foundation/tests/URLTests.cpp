@@ -58,6 +58,33 @@ TEST(URL, ComponentsArePercentDecodedFromTheParsedText) {
   }
 }
 
+TEST(URL, UserInformationAndPortAreReadFromTheAuthority) {
+  struct Case {
+    std::string text;
+    std::optional<std::string> host;
+    std::optional<std::string> user;
+    std::optional<std::string> port;
+  };
+  const Case cases[] = {
+      {"file://user:pw@/tmp/clip.mp4", "", "user", std::nullopt},
+      {"file://:pw@/tmp/clip.mp4", "", "", std::nullopt},
+      {"file://@/tmp/clip.mp4", "", "", std::nullopt},
+      {"file://%75ser@/tmp/clip.mp4", "", "user", std::nullopt},
+      {"file://:80/tmp/clip.mp4", "", std::nullopt, "80"},
+      {"file://:/tmp/clip.mp4", "", std::nullopt, std::nullopt},
+      {"file:///tmp/a@b:1.mp4", "", std::nullopt, std::nullopt},
+      {"file:/tmp/clip.mp4", std::nullopt, std::nullopt, std::nullopt},
+      {"https://u@x.example:8443/", "x.example", "u", "8443"},
+  };
+  for (const auto& c : cases) {
+    const auto url = URL::URLWithString(c.text);
+    ASSERT_TRUE(url) << c.text;
+    EXPECT_EQ(url->host(), c.host) << c.text;
+    EXPECT_EQ(url->user(), c.user) << c.text;
+    EXPECT_EQ(url->port(), c.port) << c.text;
+  }
+}
+
 TEST(URL, MessagesShowTheTextWithoutUserInformation) {
   const std::pair<std::string, std::string> cases[] = {
       {"https://user:s3cret@x.example:8443/a?b#c", "https://x.example:8443/a?b#c"},
