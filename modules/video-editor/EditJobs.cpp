@@ -5,6 +5,7 @@
 #include "foundation/NSFileManager.h"
 #include "video-editor/EditError.h"
 #include "video-editor/InspectVideo.h"
+#include "video-editor/JobDirectory.h"
 #include "video-editor/RenderEdit.h"
 #include "video-editor/StageSource.h"
 
@@ -39,7 +40,7 @@ appframework::Task<appframework::ResultDictionary> exportJob(JobRegistry& regist
   try {
     const StagedSource staged = stageSource(registry, jobId, sourceUri, folder);
     if (staged.fingerprint != fingerprint) throw EditError(EditError::changedSource);
-    const foundation::URL outputFile = folder.URLByAppendingPathComponent("edited.mp4");
+    const foundation::URL outputFile = folder.URLByAppendingPathComponent(kOutputFileName);
     co_await renderEdit(registry, jobId, staged.sourceCopy, outputFile, startUs, endUs, muteAudio);
     result = co_await inspectVideo(outputFile, staged.fingerprint);
     foundation::NSFileManager::defaultManager().removeItemAtURL(staged.sourceCopy);

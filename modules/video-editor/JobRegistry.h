@@ -8,6 +8,8 @@
 //   `throwIfStopped` and at most one `registerExporter`; then exactly one
 //   `finishJob` on every path after a successful `reserveJob`. `stopJob` and
 //   `close` may come at any time from any thread.
+// - A job id names one job in any letter case (see JobDirectory.h): every
+//   operation takes any spelling of it.
 // - At most `maxActiveJobs` jobs run at once. A cancel of a job that is not
 //   running leaves a mark only while fewer than `maxCancelledIds` marks are
 //   held; a cancel of a running job always does. A mark makes the running
@@ -15,16 +17,24 @@
 //   fail and consumes it.
 // - A refused `reserveJob` changes nothing but a consumed mark, and never the
 //   mark of a running job (so a second start under a running job's id cannot
-//   swallow that job's cancel); it never touches a folder. `finishJob`
-//   deletes the folder unless the output is kept, which needs `keepOutput`,
-//   no mark and an open registry, and tells whether the job was stopped.
+//   swallow that job's cancel); it never touches a folder. The folder is made
+//   in one atomic step, so of two hosts sharing the caches directory that
+//   start one id, one is refused; while its job runs the folder is locked
+//   (JobFolderLock.h), so no other host deletes it. `finishJob` deletes the
+//   folder unless the output is kept, which needs `keepOutput`, no mark and
+//   an open registry, and tells whether the job was stopped. While a folder
+//   is being deleted its id is not free: a start of it is refused.
+// - `stopJob` with release deletes the folder of a job that is not running
+//   (and one an earlier version named by the given spelling), unless a job
+//   of another host holds it.
 // - After `close` every `reserveJob` is refused, every stop test and
 //   `registerExporter` fails with the cancellation failure, and the running
 //   exporters are asked to cancel; `stopJob` still works.
-// Threads: any. One lock guards the registry; it is held across the folder
-// creation of `reserveJob` and the folder deletions of `finishJob` and
-// `stopJob`, and never while an exporter is told to cancel or while the
-// caller reads, writes or hashes. No operation calls another under the lock.
+// Threads: any. One lock guards the registry's state; decisions are made
+// under it, and no file is made, locked or deleted, no exporter told to
+// cancel and nothing read, written or hashed while it is held, so `cancel`
+// and `release` on the JavaScript thread never wait for another job's
+// folder work. No operation calls another under the lock.
 
 #include <cstddef>
 #include <cstdint>
@@ -32,10 +42,12 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 
 #include "foundation/URL.h"
+#include "video-editor/JobFolderLock.h"
 
 namespace quorin::videoeditor {
 
@@ -96,9 +108,16 @@ class JobRegistry {
     std::function<void()> cancelExport;
   };
   void registerExporter(Exporter exporter, const std::string& jobId);
+  // The release of a job that is not running: deletes its folders unless
+  // another host's job holds them. Called without the lock.
+  void deleteFoldersOf(const std::string& jobId, const foundation::URL& folder);
 
   mutable std::mutex lock_;
-  std::set<std::string> active_;
+  // Admitted jobs by canonical id, with the lock of their folder once it is
+  // made (none while it is being made).
+  std::map<std::string, std::optional<JobFolderLock>> active_;
+  // Ids whose folder is being deleted.
+  std::set<std::string> deleting_;
   std::set<std::string> cancelled_;
   std::map<std::string, Exporter> exporters_;
   bool closed_ = false;

@@ -1,17 +1,20 @@
-// The registry and staging under real threads: admission races, a cancel and
-// the destroy hook arriving while a source is being copied (the copy's
-// hashing thread ends with it), and registry operations going ahead while a
-// copy is in progress.
+// The registry and staging under real threads: admission races (of two
+// hosts too), a cancel and the destroy hook arriving while a source is being
+// copied (the copy's hashing thread ends with it), and registry operations
+// going ahead while a copy is in progress or a job's folder is being deleted.
 
 #include <atomic>
 #include <barrier>
 #include <filesystem>
+#include <set>
 #include <thread>
 
 #include "appframework/Task.h"
+#include "foundation/NSError.h"
 #include "video-editor/EditError.h"
 #include "video-editor/QuorinVideoEditorModule.h"
 #include "video-editor/StageSource.h"
+#include "video-editor/tests/FolderOpenHold.h"
 #include "video-editor/tests/ThreadCensus.h"
 #include "video-editor/tests/VideoEditorFixture.h"
 
@@ -89,6 +92,64 @@ TEST_F(JobConcurrencyTest, OfThreeSimultaneousStartsTwoAreAdmitted) {
     }
     EXPECT_EQ(folders, 2);
   }
+}
+
+// Two hosts sharing the caches directory (two registries: their folder
+// locks hold between open files of one process too) start one id at once.
+TEST_F(JobConcurrencyTest, OfTwoHostsStartingOneIdOneIsAdmittedAndTheOtherRefused) {
+  JobRegistry hosts[2];
+  for (int round = 0; round < 100; ++round) {
+    std::barrier start(2);
+    std::string outcomes[2];
+    std::vector<std::thread> threads;
+    for (int host = 0; host < 2; ++host) {
+      threads.emplace_back([&, host] {
+        start.arrive_and_wait();
+        try {
+          hosts[host].reserveJob(kJobA);
+          outcomes[host] = "admitted";
+        } catch (const EditError& error) {
+          outcomes[host] = error.code();
+        } catch (const foundation::NSError& error) {
+          outcomes[host] = error.domain() + ":" + std::to_string(error.code());
+        }
+      });
+    }
+    for (auto& thread : threads) thread.join();
+    std::multiset<std::string> seen(std::begin(outcomes), std::end(outcomes));
+    ASSERT_EQ(seen, (std::multiset<std::string>{"admitted", "invalidOperation"})) << "round " << round;
+    const int admitted = outcomes[0] == "admitted" ? 0 : 1;
+    hosts[admitted].finishJob(kJobA, foundation::URL::fileURLWithPath(jobFolder(kJobA).string()), false);
+  }
+}
+
+// While one job's folder is being deleted (held at its opening), cancel and
+// release of other jobs go through, and the id being deleted is not free.
+TEST_F(JobConcurrencyTest, CancelAndReleaseReturnWhileAnotherJobsFolderIsBeingDeleted) {
+  JobRegistry registry;
+  const auto running = registry.reserveJob(kJobA);
+  const auto ending = registry.reserveJob(kJobB);
+  testsupport::writeFile(jobFolder(kJobB) / "source.mp4", "the copy");
+  FolderOpenHold hold(jobFolder(kJobB));
+  if (!hold.available()) GTEST_SKIP() << "fanotify is not available to this user";
+
+  JobRegistry::JobEnd ended = JobRegistry::JobEnd::kept;
+  std::thread finisher([&] { ended = registry.finishJob(kJobB, ending, false); });
+  ASSERT_TRUE(hold.awaitOpen());
+  registry.stopJob(kJobA, false);
+  EXPECT_THROW(registry.throwIfStopped(kJobA), appframework::CancellationError);
+  testsupport::writeFile(jobFolder(kJobC) / "edited.mp4", "kept output");
+  registry.stopJob(kJobC, true);
+  EXPECT_FALSE(std::filesystem::exists(jobFolder(kJobC)));
+  EXPECT_THROW(registry.reserveJob(kJobB), EditError);
+  EXPECT_TRUE(std::filesystem::exists(jobFolder(kJobB) / "source.mp4"));
+  hold.release();
+  finisher.join();
+
+  EXPECT_EQ(ended, JobRegistry::JobEnd::deleted);
+  EXPECT_FALSE(std::filesystem::exists(jobFolder(kJobB)));
+  registry.finishJob(kJobB, registry.reserveJob(kJobB), false);
+  EXPECT_EQ(registry.finishJob(kJobA, running, false), JobRegistry::JobEnd::stopped);
 }
 
 TEST_F(JobConcurrencyTest, TwoJobsStageAtOnceWhileAThirdIsRefused) {

@@ -37,16 +37,40 @@ class JobRegistryTest : public VideoEditorFixture {
   JobRegistry registry;
 };
 
-TEST_F(JobRegistryTest, CanonicalIdsInAnyCaseAreAdmittedUnderTheirOwnSpelling) {
-  const std::string ids[] = {"0f8fad5b-d9cb-469f-a165-70867728950e", "0F8FAD5B-D9CB-469F-A165-70867728950E",
-                             "0f8FaD5b-D9cb-469F-a165-70867728950E"};
-  for (const auto& id : ids) {
-    const auto folder = registry.reserveJob(id);
-    EXPECT_EQ(folder.path(), jobFolder(id).string());
-    EXPECT_TRUE(std::filesystem::is_directory(jobFolder(id)));
-    registry.finishJob(id, folder, false);
-    EXPECT_FALSE(std::filesystem::exists(jobFolder(id)));
-  }
+// One UUID is one job and one folder, named in lower case, whatever the
+// spelling of its id.
+TEST_F(JobRegistryTest, EverySpellingOfAnIdIsOneJobInOneLowerCaseFolder) {
+  const std::string lower = "0f8fad5b-d9cb-469f-a165-70867728950e";
+  const std::string upper = "0F8FAD5B-D9CB-469F-A165-70867728950E";
+  const std::string mixed = "0f8FaD5b-D9cb-469F-a165-70867728950E";
+  const auto folder = registry.reserveJob(mixed);
+  EXPECT_EQ(folder.path(), (editsFolder() / lower).string());
+  EXPECT_EQ(failureOf([&] { registry.reserveJob(upper); }), "invalidOperation");
+  EXPECT_EQ(failureOf([&] { registry.reserveJob(lower); }), "invalidOperation");
+  // A cancel under another spelling stops the job.
+  registry.stopJob(upper, false);
+  EXPECT_EQ(failureOf([&] { registry.throwIfStopped(lower); }), "cancelled");
+  EXPECT_EQ(registry.finishJob(lower, folder, true), JobRegistry::JobEnd::stopped);
+
+  const auto kept = registry.reserveJob(upper);
+  testsupport::writeFile(editsFolder() / lower / "edited.mp4", "output");
+  EXPECT_EQ(registry.finishJob(upper, kept, true), JobRegistry::JobEnd::kept);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(editsFolder()), {}), 1);
+  EXPECT_EQ(failureOf([&] { registry.reserveJob(lower); }), "invalidOperation");
+  registry.stopJob(mixed, true);
+  EXPECT_FALSE(anyJobFolder());
+}
+
+// Earlier versions named a folder by the id as given: that spelling still
+// finds it, to keep it from a new job and to release it.
+TEST_F(JobRegistryTest, AFolderNamedByAnEarlierSpellingStillBelongsToTheId) {
+  const std::string upper = "0F8FAD5B-D9CB-469F-A165-70867728950E";
+  testsupport::writeFile(editsFolder() / upper / "edited.mp4", "an earlier export");
+  EXPECT_EQ(failureOf([&] { registry.reserveJob(upper); }), "invalidOperation");
+  EXPECT_FALSE(std::filesystem::exists(jobFolder(upper)));
+  registry.stopJob(upper, true);
+  EXPECT_FALSE(anyJobFolder());
+  registry.finishJob(upper, registry.reserveJob(upper), false);
 }
 
 TEST_F(JobRegistryTest, MalformedIdsAreRefusedAndTouchNoFolder) {
@@ -149,6 +173,23 @@ TEST_F(JobRegistryTest, ReleaseOfAJobThatIsNotRunningDeletesWhateverFolderTheIdN
   EXPECT_FALSE(std::filesystem::exists(jobFolder(kJobB)));
   // The release also dropped the cancel mark.
   registry.finishJob(kJobB, registry.reserveJob(kJobB), false);
+}
+
+// A second registry stands for another host sharing the caches directory:
+// folder locks (flock) hold between open files, within one process too.
+TEST_F(JobRegistryTest, AnotherHostsRunningJobIsNeitherStartedAgainNorReleased) {
+  JobRegistry otherHost;
+  const auto folder = otherHost.reserveJob(kJobA);
+  testsupport::writeFile(jobFolder(kJobA) / "source.mp4", "copy");
+  EXPECT_EQ(failureOf([&] { registry.reserveJob(kJobA); }), "invalidOperation");
+  registry.stopJob(kJobA, true);
+  EXPECT_TRUE(std::filesystem::exists(jobFolder(kJobA) / "source.mp4"));
+
+  std::filesystem::remove(jobFolder(kJobA) / "source.mp4");
+  testsupport::writeFile(jobFolder(kJobA) / "edited.mp4", "output");
+  EXPECT_EQ(otherHost.finishJob(kJobA, folder, true), JobRegistry::JobEnd::kept);
+  registry.stopJob(kJobA, true);
+  EXPECT_FALSE(anyJobFolder());
 }
 
 TEST_F(JobRegistryTest, ReleaseOfARunningJobActsAsACancel) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "foundation/ASCIILowercase.h"
 #include "foundation/URL.h"
 #include "testsupport/TempDir.h"
 
@@ -22,7 +23,10 @@ class VideoEditorFixture : public ::testing::Test {
 
   // The folder that holds the job folders.
   std::filesystem::path editsFolder() const { return temp / "cache" / "quorin" / "quorin-video-edits-v1"; }
-  std::filesystem::path jobFolder(const std::string& jobId) const { return editsFolder() / jobId; }
+  // A job's folder: named by its id in lower case, whatever the spelling.
+  std::filesystem::path jobFolder(const std::string& jobId) const {
+    return editsFolder() / foundation::asciiLowercased(jobId);
+  }
   bool anyJobFolder() const {
     return std::filesystem::exists(editsFolder()) && !std::filesystem::is_empty(editsFolder());
   }
