@@ -1,11 +1,15 @@
 #include "video-editor/QuorinVideoEditorModule.h"
 
+#include "video-editor/AbandonedJobs.h"
 #include "video-editor/EditJobs.h"
 
 namespace quorin::videoeditor {
 
 QuorinVideoEditorModule::QuorinVideoEditorModule(std::shared_ptr<const appframework::AppContext> appContext)
-    : Module(std::move(appContext)) {}
+    : Module(std::move(appContext)) {
+  // What a host killed in the middle of its jobs left stays until removed.
+  removeAbandonedJobFolders();
+}
 
 appframework::ModuleDefinition QuorinVideoEditorModule::definition() {
   return appframework::ModuleDefinitionBuilder()

@@ -7,7 +7,8 @@
 // delete what a finished one left; the destroy hook closes the editor.
 //
 // Contract: one instance per runtime, made by the module registry with the
-// app context. It owns its job registry; `cancel`, `release` and the destroy
+// app context; as it is made it removes the job folders that hosts killed in
+// the middle of their jobs left (AbandonedJobs.h). It owns its job registry; `cancel`, `release` and the destroy
 // hook never fail and report nothing (an invalid job id does nothing).
 // Threads: the synchronous functions run on the JavaScript thread, the
 // destroy hook on the thread that shuts the runtime down, asynchronous bodies

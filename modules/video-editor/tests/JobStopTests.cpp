@@ -1,7 +1,10 @@
 // Cancel, release and the destroy hook arriving at any moment of an export:
 // whatever the timing, a stopped job rejects with "cancelled" and leaves no
-// folder, and a job that ended first keeps its output; and a cancel that a
-// refused second start under the same id must not take away.
+// folder, and a job that ended first keeps its output; a cancel that a
+// refused second start under the same id must not take away; and a host
+// killed in the middle of an export, whose leftovers the next start removes.
+
+#include <signal.h>
 
 #include <chrono>
 #include <filesystem>
@@ -11,6 +14,7 @@
 
 #include "testsupport/MediaFixtures.h"
 #include "testsupport/Process.h"
+#include "video-editor/StageSource.h"
 #include "video-editor/tests/EditorJobRunner.h"
 
 namespace quorin::videoeditor {
@@ -104,6 +108,47 @@ TEST_F(JobStopTest, ACancelSurvivesARefusedSecondStartOfTheRunningJob) {
   // Every round: the export was cancelled, and the second start was refused or ran after it.
   EXPECT_TRUE(std::regex_match(result.out, std::regex("(cancelled (invalidOperation|resolved)\n){3}"))) << result.out;
   EXPECT_FALSE(anyJobFolder());
+}
+
+// A host killed (SIGKILL) in the middle of an export leaves the job's folder
+// with the private copy and a partial output. The next host removes it as
+// it starts, so the id runs again; a job that another live host (this test,
+// through a registry of its own) is running keeps its folder.
+TEST_F(JobStopTest, WhatAKilledHostLeftIsRemovedAtTheNextStartButNotALiveHostsJob) {
+  const fs::path source =
+      testsupport::sharedMovie("ten-seconds.mp4", testsupport::videoArguments(10, 25, 320, 240, true));
+  JobRegistry liveHost;
+  const foundation::URL live = liveHost.reserveJob(kJobB);
+  stageSource(liveHost, kJobB, fileURL(source), live);
+
+  auto runHost = [&](const std::string& body, std::optional<testsupport::SignalWhen> signal = std::nullopt) {
+    testsupport::writeFile(temp / "package" / "main.jsbundle",
+                           "const editor = host.nativeModules.QuorinVideoEditor;\n"
+                           "host.registerApp('main', async () => {\n" + body + "\n  host.exit(0);\n});\n");
+    testsupport::ProcessOptions options;
+    options.environment["XDG_CACHE_HOME"] = (temp / "cache").string();
+    options.signal = std::move(signal);
+    return testsupport::runProcess({testsupport::hostExecutable(), "--package", (temp / "package").string()},
+                                   options);
+  };
+  const std::string uri = "'" + fileURL(source) + "'";
+  const auto killed =
+      runHost("  await editor.export('" + std::string(kJobA) + "', " + uri + ", '" + fingerprintOf(source) +
+                  "', 0, 10000000, false);",
+              testsupport::SignalWhen{SIGKILL, [&](const std::string&) {
+                                        return fs::exists(jobFolder(kJobA) / "source.mp4") &&
+                                               fs::exists(jobFolder(kJobA) / "edited.mp4");
+                                      }});
+  ASSERT_EQ(killed.exitCode, 128 + SIGKILL) << killed.out << killed.err;
+  ASSERT_TRUE(fs::exists(jobFolder(kJobA) / "source.mp4"));
+
+  const auto next = runHost("  console.log(await editor.probe('" + std::string(kJobA) + "', " + uri +
+                            ").then(() => 'resolved', (e) => e.code));");
+  EXPECT_EQ(next.exitCode, 0) << next.err;
+  EXPECT_EQ(next.out, "resolved\n");
+  EXPECT_FALSE(fs::exists(jobFolder(kJobA)));
+  EXPECT_TRUE(fs::exists(jobFolder(kJobB) / "source.mp4"));
+  EXPECT_EQ(liveHost.finishJob(kJobB, live, false), JobRegistry::JobEnd::deleted);
 }
 
 }  // namespace
