@@ -67,10 +67,12 @@ bool sameFolder(int descriptor, const std::filesystem::path& path) {
 std::optional<JobFolderLock> JobFolderLock::create(const std::filesystem::path& path) {
   auto& files = foundation::NSFileManager::defaultManager();
   const std::filesystem::path parent = path.parent_path();
-  try {
-    files.createDirectoryAtURL(foundation::URL::fileURLWithPath(parent.string()), true, kOwnerOnly);
-  } catch (const foundation::NSError& error) {
-    if (!alreadyThere(error)) throw;
+  if (!files.fileExistsAtPath(parent)) {
+    try {
+      files.createDirectoryAtURL(foundation::URL::fileURLWithPath(parent.string()), true, kOwnerOnly);
+    } catch (const foundation::NSError& error) {
+      if (!alreadyThere(error)) throw;  // another host made it meanwhile
+    }
   }
 
   const JobsFolderLock making(parent, LOCK_EX);

@@ -9,6 +9,22 @@
 
 namespace quorin::videoeditor {
 
+namespace {
+
+// The release of a job that is not running: deletes its folder, and one that
+// an earlier version named by the given spelling, unless a job of another
+// host holds them.
+void deleteFoldersOf(const std::string& jobId, const foundation::URL& folder) {
+  const std::filesystem::path path = *folder.path();
+  std::vector<std::filesystem::path> folders{path};
+  if (path.filename() != jobId) folders.push_back(path.parent_path() / jobId);
+  for (const auto& each : folders) {
+    if (const auto held = JobFolderLock::lockUnowned(each)) deleteJobFolder(each);
+  }
+}
+
+}  // namespace
+
 foundation::URL JobRegistry::reserveJob(const std::string& jobId) {
   const foundation::URL folder = jobDirectory(jobId);
   const std::string id = canonicalJobId(jobId);
@@ -119,16 +135,6 @@ void JobRegistry::stopJob(const std::string& jobId, bool release) {
     deleteFoldersOf(jobId, *folder);
     std::lock_guard lock(lock_);
     deleting_.erase(id);
-  }
-}
-
-void JobRegistry::deleteFoldersOf(const std::string& jobId, const foundation::URL& folder) {
-  const std::filesystem::path path = *folder.path();
-  std::vector<std::filesystem::path> folders{path};
-  // One that an earlier version named by this spelling.
-  if (path.filename() != jobId) folders.push_back(path.parent_path() / jobId);
-  for (const auto& each : folders) {
-    if (const auto held = JobFolderLock::lockUnowned(each)) deleteJobFolder(each);
   }
 }
 

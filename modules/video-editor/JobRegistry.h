@@ -108,9 +108,6 @@ class JobRegistry {
     std::function<void()> cancelExport;
   };
   void registerExporter(Exporter exporter, const std::string& jobId);
-  // The release of a job that is not running: deletes its folders unless
-  // another host's job holds them. Called without the lock.
-  void deleteFoldersOf(const std::string& jobId, const foundation::URL& folder);
 
   mutable std::mutex lock_;
   // Admitted jobs by canonical id, with the lock of their folder once it is
