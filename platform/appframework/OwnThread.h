@@ -19,6 +19,7 @@
 
 #include <exception>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -37,7 +38,12 @@ Task<T> onOwnThread(const char* role, const std::function<T()>& work) {
   co_await asio::async_initiate<const asio::use_awaitable_t<>, void()>(
       [&](auto handler) {
         auto waiting = std::make_shared<decltype(handler)>(std::move(handler));
-        thread = std::thread([&, waiting, executor] {
+        // The task may resume, and free this initiation, as soon as the
+        // thread has posted: the thread starts its work only once `thread`
+        // is stored, and nothing here touches the task after that.
+        std::promise<void> stored;
+        thread = std::thread([&, waiting, executor, start = stored.get_future()] {
+          start.wait();
           foundation::beginHostThread(role);
           try {
             value.emplace(work());
@@ -48,6 +54,7 @@ Task<T> onOwnThread(const char* role, const std::function<T()>& work) {
           // resumption, and joins this thread there.
           asio::post(executor, [waiting]() mutable { std::move (*waiting)(); });
         });
+        stored.set_value();
       },
       asio::use_awaitable);
   thread.join();

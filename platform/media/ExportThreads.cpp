@@ -18,6 +18,13 @@ struct Running {
 };
 
 struct Threads {
+  Threads() {
+    foundation::BackgroundThreads::atEnd(foundation::EndStage::completionSources, [this] { joinAll(); });
+  }
+  // A process that never ends its background threads (a test) still joins
+  // the last ones when it exits.
+  ~Threads() { joinAll(); }
+
   std::mutex mutex;
   bool ended = false;
   std::list<Running> running;
@@ -48,13 +55,8 @@ struct Threads {
 };
 
 Threads& threads() {
-  // Never destroyed, only ended: see the header.
-  static Threads* shared = [] {
-    auto* made = new Threads();
-    foundation::BackgroundThreads::atEnd(foundation::EndStage::completionSources, [made] { made->joinAll(); });
-    return made;
-  }();
-  return *shared;
+  static Threads shared;
+  return shared;
 }
 
 }  // namespace

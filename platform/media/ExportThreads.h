@@ -6,7 +6,7 @@
 // among the threads that hand completions to the shared executor
 // (foundation/BackgroundThreads.h). By then the exports' owners have
 // cancelled them, so the end waits only for each to stop and delete its
-// output.
+// output. A process that never ends them (a test) joins them as it exits.
 //
 // Contract: `start` runs `work` once on a new thread. After the end, `work`
 // runs on the calling thread instead, so that its completion is still
