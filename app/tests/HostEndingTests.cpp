@@ -12,6 +12,8 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -55,25 +57,40 @@ class SilentWriter {
   int fd_ = -1;
 };
 
-// The process id of the host started on `package`, or 0.
+// The process id of the host started on `package`, or 0. Processes come
+// and go while /proc is read: nothing here throws for one that went.
 pid_t hostServing(const std::filesystem::path& package) {
   std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
-    const std::string name = entry.path().filename().string();
+  for (std::filesystem::directory_iterator entry("/proc", error), end; !error && entry != end;
+       entry.increment(error)) {
+    const std::string name = entry->path().filename().string();
     if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+    std::ifstream in(entry->path() / "cmdline", std::ios::binary);
     const std::string commandLine((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (commandLine.find(package.string() + '\0') != std::string::npos) return std::stoi(name);
+    if (commandLine.find(package.string() + '\0') != std::string::npos) return std::atoi(name.c_str());
   }
   return 0;
+}
+
+// Whether process `pid` runs a thread named `name`.
+bool runsThreadNamed(pid_t pid, const std::string& name) {
+  std::error_code error;
+  const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+  for (std::filesystem::directory_iterator task(tasks, error), end; !error && task != end; task.increment(error)) {
+    std::string comm;
+    std::getline(std::ifstream(task->path() / "comm"), comm);
+    if (comm == name) return true;
+  }
+  return false;
 }
 
 // The resident memory of process `pid` in MiB, or 0.
 long residentMiB(pid_t pid) {
   if (pid == 0) return 0;
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  long kiB = 0;
   for (std::string line; std::getline(status, line);) {
-    if (line.starts_with("VmRSS:")) return std::stol(line.substr(6)) / 1024;
+    if (std::sscanf(line.c_str(), "VmRSS: %ld kB", &kiB) == 1) return kiB / 1024;
   }
   return 0;
 }
@@ -219,13 +236,17 @@ TEST_F(HostEnding, SIGTERMEndsAHostWhoseMainThreadIsStuck) {
 
 // SIGTERM while a bundle of 64 MiB (a short script, then a comment) is being
 // read and compiled: the host ends with the usual code once the engine is
-// done with it. The signal goes when the host's memory shows the load.
+// done with it. The signal goes once the JavaScript thread runs and the
+// host's memory shows the load.
 TEST_F(HostEnding, SIGTERMWhileTheBundleLoadsEndsWithItsCode) {
   testsupport::writeFile(package / "main.jsbundle", "host.registerApp('main', () => {}); //");
   std::filesystem::resize_file(package / "main.jsbundle", 64u * 1024 * 1024);
   ProcessOptions options;
   options.timeout = std::chrono::seconds(60);
-  options.signal = {SIGTERM, [&](const std::string&) { return residentMiB(hostServing(package.path())) > 150; }};
+  options.signal = {SIGTERM, [&](const std::string&) {
+                      const pid_t host = hostServing(package.path());
+                      return runsThreadNamed(host, "quorin.js") && residentMiB(host) > 150;
+                    }};
   const auto result =
       testsupport::runProcess({QUORIN_CENSUS_HOST_PATH, "--package", package.path().string()}, options);
   EXPECT_EQ(result.exitCode, 143) << result.err;
