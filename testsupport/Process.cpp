@@ -100,7 +100,9 @@ ProcessResult runProcess(const std::vector<std::string>& argv, const ProcessOpti
       const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
       if (n > 0) {
         (i == 0 ? result.out : result.err).append(buffer, static_cast<size_t>(n));
-      } else {
+      }
+      const bool readerGoesAway = i == 0 && options.closeOutputAfter && result.out.size() >= *options.closeOutputAfter;
+      if (n <= 0 || readerGoesAway) {
         close(fds[i].fd);
         fds[i].fd = -1;
         --open;

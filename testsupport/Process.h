@@ -5,6 +5,7 @@
 // (ffmpeg, openssl).
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <optional>
@@ -36,6 +37,9 @@ struct ProcessOptions {
   std::string input;        // written to standard input
   std::string workingDirectory;
   std::optional<SignalWhen> signal;
+  // Standard output is closed once this many bytes were read from it, as a
+  // reader that goes away early does (`| head -c N`); what comes later is lost.
+  std::optional<std::size_t> closeOutputAfter;
 };
 
 ProcessResult runProcess(const std::vector<std::string>& argv, const ProcessOptions& options = {});

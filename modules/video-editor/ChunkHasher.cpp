@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "foundation/HostThreads.h"
+
 namespace quorin::videoeditor {
 
 ChunkHasher::ChunkHasher(std::size_t chunkSize, std::size_t depth)
@@ -9,7 +11,10 @@ ChunkHasher::ChunkHasher(std::size_t chunkSize, std::size_t depth)
       depth_(depth),
       buffers_(std::make_unique_for_overwrite<std::uint8_t[]>(chunkSize * depth)),
       lengths_(depth),
-      thread_([this](std::stop_token stop) { hashQueuedChunks(stop); }) {}
+      thread_([this](std::stop_token stop) {
+        foundation::beginHostThread("hasher");
+        hashQueuedChunks(stop);
+      }) {}
 
 ChunkHasher::~ChunkHasher() = default;
 

@@ -1,7 +1,9 @@
 #include "video-editor/EditJobs.h"
 
 #include <exception>
+#include <functional>
 
+#include "appframework/OwnThread.h"
 #include "foundation/NSFileManager.h"
 #include "video-editor/EditError.h"
 #include "video-editor/InspectVideo.h"
@@ -11,13 +13,25 @@
 
 namespace quorin::videoeditor {
 
+namespace {
+
+// Staging reads, writes and hashes for as long as the source is large: on a
+// thread of its own, which the job owns and joins, never on the executor.
+appframework::Task<StagedSource> stageOnOwnThread(const JobRegistry& registry, const std::string& jobId,
+                                                  const std::string& sourceUri, const foundation::URL& folder) {
+  const std::function<StagedSource()> stage = [&] { return stageSource(registry, jobId, sourceUri, folder); };
+  co_return co_await appframework::onOwnThread("staging", stage);
+}
+
+}  // namespace
+
 appframework::Task<appframework::ResultDictionary> probeJob(JobRegistry& registry, std::string jobId,
                                                             std::string sourceUri) {
   const foundation::URL folder = registry.reserveJob(jobId);
   appframework::ResultDictionary result;
   std::exception_ptr failure;
   try {
-    const StagedSource staged = stageSource(registry, jobId, sourceUri, folder);
+    const StagedSource staged = co_await stageOnOwnThread(registry, jobId, sourceUri, folder);
     result = co_await inspectVideo(staged.sourceCopy, staged.fingerprint);
   } catch (...) {
     failure = std::current_exception();
@@ -38,7 +52,7 @@ appframework::Task<appframework::ResultDictionary> exportJob(JobRegistry& regist
   appframework::ResultDictionary result;
   std::exception_ptr failure;
   try {
-    const StagedSource staged = stageSource(registry, jobId, sourceUri, folder);
+    const StagedSource staged = co_await stageOnOwnThread(registry, jobId, sourceUri, folder);
     if (staged.fingerprint != fingerprint) throw EditError(EditError::changedSource);
     const foundation::URL outputFile = folder.URLByAppendingPathComponent(kOutputFileName);
     co_await renderEdit(registry, jobId, staged.sourceCopy, outputFile, startUs, endUs, muteAudio);

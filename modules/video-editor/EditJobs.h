@@ -20,7 +20,8 @@
 // registry's lock: a stop that comes before it makes the job fail with the
 // cancellation failure and deletes the folder, so an answer never names a
 // folder that is gone.
-// Threads: tasks on the shared executor.
+// Threads: tasks on the shared executor; staging runs on a thread of the
+// job's own ("quorin.staging"), which the job joins before it goes on.
 
 #include <string>
 

@@ -19,8 +19,8 @@
 //   (a missing source, reading, writing) unchanged.
 // - It never deletes: a failure leaves the partial copy for the caller's
 //   `finishJob` to delete with the folder. Both files are closed on every path.
-// Threads: reads, tests and writes on the caller's thread (an executor
-// thread) while a thread of its own hashes the chunks already written; that
+// Threads: reads, tests and writes on the caller's thread (the job's
+// staging thread, see EditJobs.h) while a thread of its own hashes the chunks already written; that
 // thread ends before `stageSource` returns or throws. Takes the registry's
 // lock only inside the stop test, never while reading, writing or hashing.
 // Memory stays at sixteen chunks (2 MiB) whatever the file size.

@@ -3,13 +3,19 @@
 #include <algorithm>
 #include <thread>
 
+#include "foundation/BackgroundThreads.h"
+#include "foundation/ThreadPool.h"
+
 namespace appframework {
 
-asio::thread_pool& sharedConcurrentExecutor() {
-  // The media framework's threads post completions here up to their last
-  // instruction, which may come after the calls that wait for them ended.
-  static auto* pool = new asio::thread_pool(std::max(2u, std::thread::hardware_concurrency()));
-  return *pool;
+asio::io_context& sharedConcurrentExecutor() {
+  static foundation::ThreadPool* pool = [] {
+    auto* made = new foundation::ThreadPool("executor", std::max(2u, std::thread::hardware_concurrency()));
+    foundation::BackgroundThreads::atEnd(foundation::EndStage::sharedExecutor,
+                                         [made] { made->end(foundation::ThreadPool::AtEnd::wait); });
+    return made;
+  }();
+  return pool->context();
 }
 
 }  // namespace appframework

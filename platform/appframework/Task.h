@@ -7,7 +7,9 @@
 //   that the module interface starts on the shared concurrent executor. It
 //   waits for completion handlers with `co_await` and Asio's
 //   `asio::use_awaitable` (or `asio::async_initiate`), so no thread blocks
-//   while it waits; it resumes on the executor.
+//   while it waits; it resumes on the executor. Work that would block an
+//   executor thread for long (a file copy) runs on a thread of its own that
+//   the task awaits (appframework/OwnThread.h).
 // - `CancellationError` is the task layer's standard cancellation failure. A
 //   body throws it when its work was cancelled; the bundle's promise is then
 //   rejected with the code "cancelled".

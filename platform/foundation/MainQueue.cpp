@@ -22,7 +22,8 @@ struct MainQueue::State {
 };
 
 MainQueue& MainQueue::shared() {
-  // Never destroyed: threads may still post while the process exits.
+  // Never destroyed, only closed when the application ends: a post that
+  // comes later is dropped rather than made to a queue that is gone.
   static MainQueue* queue = new MainQueue();
   return *queue;
 }

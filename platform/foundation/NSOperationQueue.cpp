@@ -5,7 +5,7 @@
 namespace foundation {
 
 NSOperationQueue::NSOperationQueue(unsigned maxConcurrentOperationCount)
-    : maxConcurrentOperationCount_(maxConcurrentOperationCount), pool_(maxConcurrentOperationCount) {}
+    : maxConcurrentOperationCount_(maxConcurrentOperationCount), pool_("operations", maxConcurrentOperationCount) {}
 
 NSOperationQueue::~NSOperationQueue() {
   close();
@@ -14,7 +14,7 @@ NSOperationQueue::~NSOperationQueue() {
 bool NSOperationQueue::addOperationWithBlock(std::function<void()> block) {
   std::lock_guard lock(mutex_);
   if (closed_) return false;
-  asio::post(pool_, std::move(block));
+  asio::post(pool_.context(), std::move(block));
   return true;
 }
 
@@ -23,8 +23,7 @@ void NSOperationQueue::close() {
     std::lock_guard lock(mutex_);
     closed_ = true;
   }
-  // Without a stop(), join() lets the pool finish every queued operation.
-  std::call_once(joined_, [this] { pool_.join(); });
+  pool_.end(ThreadPool::AtEnd::wait);
 }
 
 }  // namespace foundation

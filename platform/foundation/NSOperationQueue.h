@@ -2,7 +2,7 @@
 
 // A queue of operations that runs up to a fixed number of them at once, each
 // on a thread of the queue's own pool (the platform's NSOperationQueue with a
-// maximum concurrent operation count).
+// maximum concurrent operation count), named "quorin.operations".
 //
 // Contract: operations start in the order they were added; at most
 // `maxConcurrentOperationCount` run at the same time. `close` waits until
@@ -12,10 +12,10 @@
 // Threads: `addOperationWithBlock` from any thread, including from an
 // operation; `close` from any thread except one of the queue's own.
 
-#include <asio/thread_pool.hpp>
-
 #include <functional>
 #include <mutex>
+
+#include "foundation/ThreadPool.h"
 
 namespace foundation {
 
@@ -33,10 +33,9 @@ class NSOperationQueue {
 
  private:
   const unsigned maxConcurrentOperationCount_;
-  asio::thread_pool pool_;
+  ThreadPool pool_;
   std::mutex mutex_;
   bool closed_ = false;
-  std::once_flag joined_;
 };
 
 }  // namespace foundation

@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "foundation/HostThreads.h"
+#include "js/EngineSignal.h"
 #include "js/HostFunction.h"
 #include "js/JSStringHandle.h"
 #include "js/ThreadCheck.h"
@@ -154,8 +156,11 @@ Runtime::Runtime(const std::string& name) : queue_(std::make_shared<ThreadQueue>
   std::promise<void> ready;
   auto started = ready.get_future();
   thread_ = std::make_unique<std::thread>([this, name, &ready] {
+    foundation::beginHostThread("js");
     currentRuntime = this;
     context_ = JSGlobalContextCreate(nullptr);
+    // The engine has installed its signal handler by now.
+    guardEngineSignal();
     JSStringHandle contextName(name);
     JSGlobalContextSetName(context_, contextName.get());
     // Before any script runs, or compiled code may never check the limit.

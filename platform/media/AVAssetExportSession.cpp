@@ -1,10 +1,10 @@
 #include "media/AVAssetExportSession.h"
 
 #include <stdexcept>
-#include <thread>
 
 #include "media/AVError.h"
 #include "media/ExportPipeline.h"
+#include "media/ExportThreads.h"
 
 namespace media {
 
@@ -72,8 +72,9 @@ void AVAssetExportSession::exportAsynchronouslyWithCompletionHandler(std::functi
     started_ = true;
   }
   status_.store(AVAssetExportSessionStatusWaiting);
-  std::thread([self = shared_from_this(), handler = std::move(handler)]() mutable { self->run(std::move(handler)); })
-      .detach();
+  ExportThreads::start([self = shared_from_this(), handler = std::move(handler)]() mutable {
+    self->run(std::move(handler));
+  });
 }
 
 void AVAssetExportSession::run(std::function<void()> handler) {

@@ -9,7 +9,8 @@
 // - Set `outputURL` (a file URL where nothing exists yet), `outputFileType`
 //   (one of `supportedFileTypes`) and, if wanted, `fileLengthLimit` (bytes; 0
 //   is none), then call `exportAsynchronouslyWithCompletionHandler` once. The
-//   export runs on a thread of its own, which calls the handler exactly once
+//   export runs on a thread of its own (media/ExportThreads.h, which owns and
+//   joins it), which calls the handler exactly once
 //   when the export has ended, after `status` and `error` hold the outcome,
 //   whatever was thrown inside (a failure that is no platform error becomes
 //   `AVErrorUnknown`).

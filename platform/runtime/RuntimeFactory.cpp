@@ -1,8 +1,10 @@
 #include "runtime/RuntimeFactory.h"
 
+#include <array>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <sstream>
+#include <stdexcept>
 
 #include "foundation/MainQueue.h"
 #include "foundation/NSBundle.h"
@@ -62,12 +64,30 @@ void showInLaunchScene(const std::shared_ptr<ui::UIWindow>& window) {
   window->makeKeyAndVisible();
 }
 
-std::optional<std::string> readFile(const std::string& path) {
+// No real bundle comes near this. A larger one would take minutes and
+// gigabytes before failing, and the engine holds no text of 2^31
+// characters or more.
+constexpr std::uintmax_t kLargestBundle = 512u * 1024 * 1024;
+
+// The bundle's text; a failure says why it cannot be used. A regular file
+// over the bound is refused before a byte is read; any other file is read
+// only up to the bound.
+std::string readBundle(const std::string& path) {
+  const std::runtime_error tooLarge("the JavaScript bundle " + path + " is larger than 512 MiB");
   std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream contents;
-  contents << in.rdbuf();
-  return contents.str();
+  if (!in) throw std::runtime_error("cannot read the JavaScript bundle " + path);
+  std::error_code error;
+  const auto size = std::filesystem::is_regular_file(path, error) ? std::filesystem::file_size(path, error) : 0;
+  if (size > kLargestBundle) throw tooLarge;
+  std::string text;
+  text.reserve(size);
+  std::array<char, 1 << 16> buffer;
+  while (in.read(buffer.data(), buffer.size()) || in.gcount() > 0) {
+    const auto count = static_cast<std::size_t>(in.gcount());
+    if (text.size() + count > kLargestBundle) throw tooLarge;
+    text.append(buffer.data(), count);
+  }
+  return text;
 }
 
 }  // namespace
@@ -135,12 +155,14 @@ void RuntimeFactory::startRuntime(const std::string& moduleName, const std::shar
            foundation::NSBundle::mainBundle()->bundlePath().string() + " has no main.jsbundle");
       return;
     }
-    const auto source = readFile(*bundlePath);
-    if (!source) {
-      fail("cannot read the JavaScript bundle " + *bundlePath);
+    std::string source;
+    try {
+      source = readBundle(*bundlePath);
+    } catch (const std::runtime_error& failure) {
+      fail(failure.what());
       return;
     }
-    js::JSStringHandle script(*source);
+    js::JSStringHandle script(source);
     js::JSStringHandle sourceURL(*bundlePath);
     JSValueRef exception = nullptr;
     JSEvaluateScript(ctx, script.get(), nullptr, sourceURL.get(), 1, &exception);

@@ -12,6 +12,7 @@
 //   controller in the window, which it makes key and visible in the
 //   application's scene (the foreground-active window scene, else the first).
 // - A start that cannot go on (no dependency provider, no bundle, a bundle
+//   larger than 512 MiB, refused before it is read, a bundle
 //   that fails to evaluate, no app under the key, an app that throws while
 //   starting) is reported on stderr and ends the application with exit code 1.
 //   `launched()` then answers false; after a good start, true.

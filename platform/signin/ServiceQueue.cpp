@@ -1,35 +1,34 @@
 #include "signin/ServiceQueue.h"
 
-#include <asio/executor_work_guard.hpp>
-#include <asio/io_context.hpp>
 #include <asio/post.hpp>
 
-#include <thread>
+#include "foundation/BackgroundThreads.h"
+#include "foundation/ThreadPool.h"
 
 namespace signin {
 
 namespace {
 
-struct ServiceThread {
-  asio::io_context context;
-  asio::executor_work_guard<asio::io_context::executor_type> keepAlive{context.get_executor()};
-  std::thread thread{[this] { context.run(); }};
-};
-
-ServiceThread& serviceThread() {
-  // Never destroyed: answers may still be delivered while the process exits.
-  static ServiceThread* service = new ServiceThread();
+foundation::ThreadPool& serviceThread() {
+  // Never destroyed, only ended: an answer posted after the end is dropped
+  // rather than posted to a thread that is gone.
+  static foundation::ThreadPool* service = [] {
+    auto* made = new foundation::ThreadPool("signin", 1);
+    foundation::BackgroundThreads::atEnd(foundation::EndStage::services,
+                                         [made] { made->end(foundation::ThreadPool::AtEnd::drop); });
+    return made;
+  }();
   return *service;
 }
 
 }  // namespace
 
 void ServiceQueue::post(std::function<void()> work) {
-  asio::post(serviceThread().context, std::move(work));
+  asio::post(serviceThread().context(), std::move(work));
 }
 
 bool ServiceQueue::isServiceThread() {
-  return std::this_thread::get_id() == serviceThread().thread.get_id();
+  return serviceThread().context().get_executor().running_in_this_thread();
 }
 
 }  // namespace signin

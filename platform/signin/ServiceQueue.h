@@ -4,8 +4,11 @@
 // answers arrive on a thread of their own: completion callbacks of the
 // sign-in library run here, never on the caller's thread.
 //
-// Contract: `post` runs work later, in order, on the one service thread.
-// The queue lives until the process ends.
+// Contract: `post` runs work later, in order, on the one service thread
+// ("quorin.signin"). The end of the application ends the thread last of the
+// process's background threads (foundation/BackgroundThreads.h) and drops
+// the answers still queued: nobody is left to hear them. Work posted after
+// that never runs.
 // Threads: any.
 
 #include <functional>

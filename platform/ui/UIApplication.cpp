@@ -37,6 +37,7 @@ void UIApplication::disconnectScene(const std::shared_ptr<UIScene>& scene) {
 void UIApplication::terminate(int exitCode) {
   if (terminating_.exchange(true)) return;
   exitCode_ = exitCode;
+  if (terminationObserver_) terminationObserver_(exitCode);
   foundation::MainQueue::shared().stop();
 }
 

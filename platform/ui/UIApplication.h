@@ -8,10 +8,14 @@
 // first request wins.
 // `connectedScenes` lists the scenes connected to the application, in the
 // order they connected; `UIApplicationMain` connects the launch scene.
+// `setTerminationObserver` (before the application is shared) names what
+// hears the first `terminate`, with its exit code, on the thread that asked,
+// before the main run loop is stopped: the start of the end.
 // Threads: `terminate` and `sharedApplication` from any thread; the rest on
 // the main thread.
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -38,10 +42,12 @@ class UIApplication {
   // Ends the application with `exitCode`; later requests are ignored.
   void terminate(int exitCode);
   std::optional<int> exitCode() const;
+  void setTerminationObserver(std::function<void(int exitCode)> observer) { terminationObserver_ = std::move(observer); }
 
  private:
   std::shared_ptr<UIApplicationDelegate> delegate_;
   std::vector<std::shared_ptr<UIScene>> connectedScenes_;
+  std::function<void(int)> terminationObserver_;
   std::atomic<bool> terminating_{false};
   std::atomic<int> exitCode_{0};
 };

@@ -1,19 +1,17 @@
 #include "ui/UIApplicationMain.h"
 
-#include <unistd.h>
-
+#include <atomic>
 #include <chrono>
-#include <csignal>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
-#include <thread>
 
+#include "foundation/BackgroundThreads.h"
 #include "foundation/ClassRegistry.h"
 #include "foundation/MainQueue.h"
 #include "foundation/NSBundle.h"
+#include "foundation/TerminationSignals.h"
 #include "ui/LaunchArguments.h"
+#include "ui/ShutdownDeadline.h"
 #include "ui/UIApplication.h"
 #include "ui/UIWindowScene.h"
 
@@ -23,7 +21,7 @@ namespace {
 
 constexpr int kUsageError = 64;
 constexpr int kSoftwareError = 70;
-// How long the application may take to end once its run loop has ended.
+// How long the application may take to end once its end began.
 constexpr std::chrono::seconds kShutdownLimit{5};
 
 std::filesystem::path executableFolder(const char* argv0) {
@@ -33,39 +31,30 @@ std::filesystem::path executableFolder(const char* argv0) {
   return self.parent_path();
 }
 
-// SIGINT and SIGTERM end the application through the main queue. The signals
-// are blocked in every thread (threads made later inherit the mask) and a
-// watcher thread takes them with sigwait, so no handler runs at a random point.
-void watchTerminationSignals() {
-  sigset_t signals;
-  sigemptyset(&signals);
-  sigaddset(&signals, SIGINT);
-  sigaddset(&signals, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-  std::thread([signals] {
-    for (;;) {
-      int received = 0;
-      if (sigwait(&signals, &received) != 0) continue;
-      if (auto application = UIApplication::sharedApplication()) {
-        application->terminate(128 + received);
-      }
-    }
-  }).detach();
-}
+// Ends the application with `exitCode` from any thread, a signal watcher
+// included: the deadline starts now, and the application's run loop stops
+// (or, before the application exists, it is stopped as soon as it does).
+class Ending {
+ public:
+  void begin(int exitCode) {
+    deadline_.start(exitCode);
+    int none = 0;
+    beforeLaunch_.compare_exchange_strong(none, exitCode);
+    if (auto application = UIApplication::sharedApplication()) application->terminate(exitCode);
+  }
 
-// Whatever still runs once the shutdown has had its time (a native call on
-// the JavaScript thread that never returns, a job that ignores its cancel)
-// must not keep the process alive: it then ends at once, with its exit code,
-// and without running the destructors that such a thread might still need.
-void endProcessIfShutdownHangs(int exitCode) {
-  std::thread([exitCode] {
-    std::this_thread::sleep_for(kShutdownLimit);
-    // Not std::cerr: the thread that hangs may hold its lock.
-    static constexpr char message[] = "quorin-host: the shutdown did not finish in time; ending at once\n";
-    [[maybe_unused]] const auto written = write(STDERR_FILENO, message, sizeof message - 1);
-    std::_Exit(exitCode);
-  }).detach();
-}
+  // Main thread, once `application` is shared: an end that began before it
+  // existed ends it now.
+  void adopt(UIApplication& application) {
+    if (const int exitCode = beforeLaunch_.load()) application.terminate(exitCode);
+  }
+
+  ShutdownDeadline& deadline() { return deadline_; }
+
+ private:
+  ShutdownDeadline deadline_{kShutdownLimit};
+  std::atomic<int> beforeLaunch_{0};
+};
 
 void deliverLaunch(UIApplication& application, const LaunchArguments& arguments) {
   auto delegate = application.delegate();
@@ -95,6 +84,13 @@ void deliverLaunch(UIApplication& application, const LaunchArguments& arguments)
 
 int UIApplicationMain(int argc, char** argv, const std::optional<std::string>& principalClassName,
                       const std::optional<std::string>& delegateClassName) {
+  // Signals are watched from the first instant, before any thread that
+  // could take one exists (threads inherit the mask), and the end can begin
+  // at any time: even while the main thread is still blocked reading a file
+  // the command line named.
+  Ending ending;
+  const foundation::TerminationSignals signals([&ending](int signal) { ending.begin(128 + signal); });
+
   auto parsed = parseLaunchArguments(argc, argv);
   if (const auto* error = std::get_if<LaunchArgumentsError>(&parsed)) {
     std::cerr << "quorin-host: " << error->message << "\n\n" << launchUsage();
@@ -122,8 +118,9 @@ int UIApplicationMain(int argc, char** argv, const std::optional<std::string>& p
     return kSoftwareError;
   }
   application->setDelegate(delegate);
+  application->setTerminationObserver([&ending](int exitCode) { ending.deadline().start(exitCode); });
   UIApplication::setSharedApplication(application);
-  watchTerminationSignals();
+  ending.adopt(*application);
 
   auto& mainQueue = foundation::MainQueue::shared();
   mainQueue.adoptCurrentThreadAsMain();
@@ -131,13 +128,22 @@ int UIApplicationMain(int argc, char** argv, const std::optional<std::string>& p
   mainQueue.run();
 
   const int exitCode = application->exitCode().value_or(0);
-  endProcessIfShutdownHangs(exitCode);
+  ending.deadline().start(exitCode);
+  // The end, in this order: the delegate hears it; releasing the
+  // application and its delegate shuts the runtime down (its modules cancel
+  // their work, running script is stopped, the calls in flight are waited
+  // for, unsettled promises are dropped, the JavaScript thread is joined);
+  // the main queue drops the work still queued; the process's background
+  // threads end, each stage as foundation/BackgroundThreads.h says. Leaving
+  // this function joins the deadline and the signal watcher, so the
+  // process's exit runs with no thread of the host left.
   delegate->applicationWillTerminate(*application);
   application->setDelegate(nullptr);
   delegate.reset();
   UIApplication::setSharedApplication(nullptr);
   application.reset();
   mainQueue.close();
+  foundation::BackgroundThreads::endAll();
   std::cout.flush();
   return exitCode;
 }
