@@ -35,7 +35,11 @@ struct PdfPage {
   int rotate = 0;
 };
 
+// How the document's page tree lists its pages: as they are, claiming four
+// pages more than it holds, or holding itself as its only kid (a loop).
+enum class PdfPageTree { asWritten, overclaimed, looping };
+
 // The bytes of a PDF document with these pages.
-std::string makeTextPdf(const std::vector<PdfPage>& pages);
+std::string makeTextPdf(const std::vector<PdfPage>& pages, PdfPageTree tree = PdfPageTree::asWritten);
 
 }  // namespace testsupport
