@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "testsupport/Process.h"
+
 namespace testsupport {
 
 namespace {
@@ -86,6 +88,14 @@ std::string makeTextPdf(const std::vector<PdfPage>& pages, PdfPageTree tree) {
   pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
          std::to_string(xref) + "\n%%EOF\n";
   return pdf;
+}
+
+void makePangoPdf(const std::filesystem::path& pdf, const std::string& text) {
+  ProcessOptions options;
+  options.environment["XDG_CACHE_HOME"] = (pdf.parent_path() / ".cache").string();
+  const auto result = runProcess(
+      {"pango-view", "--no-display", "--font=DejaVu Sans 12", "--output=" + pdf.string(), "--text=" + text}, options);
+  if (result.exitCode != 0) throw std::runtime_error("pango-view failed: " + result.err);
 }
 
 }  // namespace testsupport

@@ -14,8 +14,9 @@
 //   inside the rectangle (edges included); text outside the crop box is never
 //   selected. The selection's text is described in pdf/PageTextLayout.h:
 //   poppler's reading order of blocks, words of a line separated by a space
-//   where the page shows a gap, lines by line feeds. A rectangle over no text
-//   gives a selection whose text is empty.
+//   where the page shows a gap, lines by line feeds, each line in reading
+//   order (right-to-left text as it is read). A rectangle over no text gives a
+//   selection whose text is empty.
 // - The page's text is read on the first selection and kept for the page's
 //   lifetime, which is its document's: later selections only look it up.
 // - A page is made and owned by its document (pdf/PDFDocument.h).

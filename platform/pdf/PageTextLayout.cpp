@@ -78,30 +78,35 @@ PageTextLayout::PageTextLayout(Page& page, double displayedHeight) {
   const std::unique_ptr<TextWordList> words = output.makeWordList();
   if (!words) return;
 
+  // Letters running left to right less those running right to left.
+  long balance = 0;
   for (int index = 0; index < words->getLength(); ++index) {
     const TextWord& word = *words->get(index);
     const Box box = wordBox(word);
     switch (word.getRotation()) {
       case 1:
-        words_.push_back({1, box.yMin, box.yMax, box.xMin, box.xMax, word.hasSpaceAfter()});
+        words_.push_back({1, box.yMin, box.yMax, box.xMin, box.xMax});
         break;
       case 2:
-        words_.push_back({2, -box.xMax, -box.xMin, box.yMin, box.yMax, word.hasSpaceAfter()});
+        words_.push_back({2, -box.xMax, -box.xMin, box.yMin, box.yMax});
         break;
       case 3:
-        words_.push_back({3, -box.yMax, -box.yMin, box.xMin, box.xMax, word.hasSpaceAfter()});
+        words_.push_back({3, -box.yMax, -box.yMin, box.xMin, box.xMax});
         break;
       default:
-        words_.push_back({0, box.xMin, box.xMax, box.yMin, box.yMax, word.hasSpaceAfter()});
+        words_.push_back({0, box.xMin, box.xMax, box.yMin, box.yMax});
         break;
     }
     for (int character = 0; character < word.getLength(); ++character) {
       const Box glyph = charBox(word, character);
+      const char32_t unicode = *word.getChar(character);
       glyphs_.push_back({{(glyph.xMin + glyph.xMax) / 2, displayedHeight - (glyph.yMin + glyph.yMax) / 2},
-                         *word.getChar(character),
+                         unicode,
                          words_.size() - 1});
+      if (const auto direction = strongDirection(unicode)) balance += direction == TextDirection::leftToRight ? 1 : -1;
     }
   }
+  direction_ = balance < 0 ? TextDirection::rightToLeft : TextDirection::leftToRight;
 }
 
 std::string PageTextLayout::textInRect(const CGRect& rect) const {
@@ -118,6 +123,8 @@ std::string PageTextLayout::textInRect(const CGRect& rect) const {
   };
 
   std::u16string selected;
+  // The current line as its glyphs stand, put in reading order once it ends.
+  std::u16string line;
   const Glyph* last = nullptr;
   for (const Glyph& glyph : glyphs_) {
     if (!containsPoint(rect, glyph.centre)) continue;
@@ -125,14 +132,17 @@ std::string PageTextLayout::textInRect(const CGRect& rect) const {
       const WordExtent& before = words_[last->word];
       const WordExtent& after = words_[glyph.word];
       if (!onOneLine(before, after)) {
+        selected += logicalOrder(line, direction_);
         selected.push_back(u'\n');
-      } else if (before.spaceAfter || glyph.word != last->word + 1 || apart(before, after)) {
-        selected.push_back(u' ');
+        line.clear();
+      } else if (glyph.word != last->word + 1 || apart(before, after)) {
+        line.push_back(u' ');
       }
     }
-    appendUTF16(selected, glyph.character);
+    appendUTF16(line, glyph.character);
     last = &glyph;
   }
+  selected += logicalOrder(line, direction_);
   return toUTF8(selected);
 }
 

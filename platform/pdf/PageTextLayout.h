@@ -17,8 +17,11 @@
 //   together, words of one line (along the direction its text runs,
 //   sideways on a turned page too) are separated by one space where the page
 //   has a gap between them or words lie between them unselected, and a new
-//   line starts with a line feed. A code point that is no Unicode scalar
-//   value reads as U+FFFD. Nothing selected gives an empty text.
+//   line starts with a line feed. Each line is given in reading order
+//   (pdf/LogicalOrder.h): right-to-left text as it is read, not as its
+//   glyphs stand; a line whose direction its glyphs leave open takes that of
+//   most of the page's letters. A code point that is no Unicode scalar value reads as
+//   U+FFFD. Nothing selected gives an empty text.
 // Threads: building reads the page through poppler, whose objects belong to
 // the main thread; a built layout is a plain value.
 
@@ -27,6 +30,7 @@
 #include <vector>
 
 #include "foundation/Geometry.h"
+#include "pdf/LogicalOrder.h"
 
 class Page;
 
@@ -44,15 +48,13 @@ class PageTextLayout {
   // A word's box seen along the direction its text runs (poppler's rotation
   // of the word on the displayed page: 0 rightwards, 1 downwards, 2
   // leftwards, 3 upwards): where the word starts and ends along its line,
-  // and the band across the line that it fills; whether poppler saw a space
-  // after it.
+  // and the band across the line that it fills.
   struct WordExtent {
     int rotation = 0;
     double start = 0;
     double end = 0;
     double bandLow = 0;
     double bandHigh = 0;
-    bool spaceAfter = false;
   };
 
   struct Glyph {
@@ -63,6 +65,8 @@ class PageTextLayout {
 
   std::vector<WordExtent> words_;
   std::vector<Glyph> glyphs_;
+  // The direction of most of the page's letters.
+  TextDirection direction_ = TextDirection::leftToRight;
 };
 
 }  // namespace pdf

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <optional>
 #include <random>
 
@@ -11,6 +13,7 @@
 #include "pdf/PDFPage.h"
 #include "pdf/PDFSelection.h"
 #include "testsupport/PdfFile.h"
+#include "testsupport/Process.h"
 #include "testsupport/TempDir.h"
 
 namespace {
@@ -165,6 +168,57 @@ TEST_F(PDFDocumentTest, ANonDocumentOpensAsNothing) {
   EXPECT_FALSE(openFile(dir / "fifo"));
   EXPECT_FALSE(openFile("/dev/zero"));
   EXPECT_FALSE(openFile(dir.path()));
+}
+
+// Lines that Pango sets as an application would, each in the direction of its
+// first letter: Hebrew, Arabic, a Hebrew word in an English line, numbers in
+// a Hebrew line, and a Hebrew line ending in an English word, whose glyphs
+// have English at their left end and Hebrew at their right: "שלום עולם",
+// "مرحبا بالعالم", "Hello שלום world", "עמוד 12 מתוך 30", "הורידו את Chrome".
+// The glyphs of right-to-left text stand in the other order from the one it
+// is read in.
+TEST_F(PDFDocumentTest, SelectsRightToLeftTextInReadingOrder) {
+  const std::vector<std::string> lines = {"\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD",
+                                          "\u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645",
+                                          "Hello \u05E9\u05DC\u05D5\u05DD world",
+                                          "\u05E2\u05DE\u05D5\u05D3 12 \u05DE\u05EA\u05D5\u05DA 30",
+                                          "\u05D4\u05D5\u05E8\u05D9\u05D3\u05D5 \u05D0\u05EA Chrome"};
+  std::string page;
+  for (const auto& line : lines) page += (page.empty() ? "" : "\n") + line;
+  testsupport::makePangoPdf(dir / "page.pdf", page);
+  auto document = openFile(dir / "page.pdf");
+  ASSERT_TRUE(document);
+  EXPECT_EQ(wholePage(*document, 0), page);
+
+  // Each line alone against poppler's own text output, which marks
+  // directions with embedding controls and guesses spaces of its own: the
+  // same letters in the same order.
+  const auto letters = [](const std::string& text) {
+    static const std::vector<std::string> marks = {"\u200E", "\u200F", "\u202A", "\u202B", "\u202C",
+                                                   "\u202D", "\u202E", "\u2066", "\u2067", "\u2068", "\u2069"};
+    std::string kept;
+    for (size_t i = 0; i < text.size();) {
+      const auto mark = std::find_if(marks.begin(), marks.end(),
+                                     [&](const std::string& m) { return text.compare(i, m.size(), m) == 0; });
+      if (mark != marks.end()) {
+        i += mark->size();
+        continue;
+      }
+      if (!std::isspace(static_cast<unsigned char>(text[i]))) kept += text[i];
+      ++i;
+    }
+    return kept;
+  };
+  for (const auto& line : lines) {
+    testsupport::makePangoPdf(dir / "line.pdf", line);
+    auto alone = openFile(dir / "line.pdf");
+    ASSERT_TRUE(alone);
+    const std::string selected = wholePage(*alone, 0);
+    EXPECT_EQ(selected, line);
+    const auto reference = testsupport::runProcess({"pdftotext", "-enc", "UTF-8", (dir / "line.pdf").string(), "-"});
+    ASSERT_EQ(reference.exitCode, 0) << reference.err;
+    EXPECT_EQ(letters(selected), letters(reference.out)) << line;
+  }
 }
 
 // 200 lines of 400 characters in 3-point Helvetica: 80,000 characters, nearly
