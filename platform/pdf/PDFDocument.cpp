@@ -43,7 +43,6 @@ std::shared_ptr<PDFDocument> PDFDocument::initWithURL(const foundation::URL& url
   // damaged files go to standard error.
   auto library = std::make_unique<GlobalParamsIniter>(nullptr);
   std::unique_ptr<GooFile> file = GooFile::open(fd);
-  if (!file) return nullptr;
   auto document = std::make_unique<PDFDoc>(new FileStream(file.get(), 0, false, file->size(), Object(objNull)));
   if (!document->isOk()) return nullptr;
   return std::shared_ptr<PDFDocument>(

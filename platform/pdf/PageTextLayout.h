@@ -8,10 +8,11 @@
 // - The characters come in poppler's reading order (a block of text, such
 //   as a column, before the next one), each with the centre of its glyph box
 //   in page space (see pdf/PDFPage.h) and the word it belongs to.
-// - Every character of the page is kept, however many there are: poppler
-//   drops a page's characters past the first 50,000 whose advance is under
-//   3 units of its output, so the page is read at 16 times its resolution in
-//   points, where only a glyph narrower than 3/16 of a point counts as such.
+// - The characters are kept however many a page holds, but for the tiniest:
+//   poppler drops a page's characters past the first 50,000 whose advance is
+//   under 3 units of its output, so the page is read at 16 times its
+//   resolution in points, where only an advance under 3/16 of a point counts
+//   as such.
 // - `textInRect` answers the characters whose glyph centre lies inside the
 //   rectangle (edges included), as UTF-8: the characters of one word run
 //   together, words of one line (along the direction its text runs,
@@ -20,8 +21,8 @@
 //   line starts with a line feed. Each line is given in reading order
 //   (pdf/LogicalOrder.h): right-to-left text as it is read, not as its
 //   glyphs stand; a line whose direction its glyphs leave open takes that of
-//   most of the page's letters. A code point that is no Unicode scalar value reads as
-//   U+FFFD. Nothing selected gives an empty text.
+//   most of the page's letters. A code point that is no Unicode scalar value
+//   reads as U+FFFD. Nothing selected gives an empty text.
 // Threads: building reads the page through poppler, whose objects belong to
 // the main thread; a built layout is a plain value.
 
