@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "testsupport/Process.h"
+
 namespace testsupport {
 
 namespace {
@@ -40,14 +42,16 @@ std::string pdfString(const std::string& utf8) {
 
 }  // namespace
 
-std::string makeTextPdf(const std::vector<PdfPage>& pages) {
+std::string makeTextPdf(const std::vector<PdfPage>& pages, PdfPageTree tree) {
   // Objects: 1 catalog, 2 page tree, 3 font, then a page and its content
   // stream for each page.
   std::vector<std::string> objects;
   std::string kids;
   for (size_t i = 0; i < pages.size(); ++i) kids += std::to_string(4 + 2 * i) + " 0 R ";
+  if (tree == PdfPageTree::looping) kids = "2 0 R ";
+  const size_t count = pages.size() + (tree == PdfPageTree::overclaimed ? 4 : 0);
   objects.push_back("<< /Type /Catalog /Pages 2 0 R >>");
-  objects.push_back("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages.size()) + " >>");
+  objects.push_back("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(count) + " >>");
   objects.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
   for (size_t i = 0; i < pages.size(); ++i) {
     const auto& page = pages[i];
@@ -84,6 +88,14 @@ std::string makeTextPdf(const std::vector<PdfPage>& pages) {
   pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
          std::to_string(xref) + "\n%%EOF\n";
   return pdf;
+}
+
+void makePangoPdf(const std::filesystem::path& pdf, const std::string& text) {
+  ProcessOptions options;
+  options.environment["XDG_CACHE_HOME"] = (pdf.parent_path() / ".cache").string();
+  const auto result = runProcess(
+      {"pango-view", "--no-display", "--font=DejaVu Sans 12", "--output=" + pdf.string(), "--text=" + text}, options);
+  if (result.exitCode != 0) throw std::runtime_error("pango-view failed: " + result.err);
 }
 
 }  // namespace testsupport

@@ -1,38 +1,75 @@
 #include "pdf/PDFDocument.h"
 
-#include <poppler-document.h>
-#include <poppler-page.h>
+#include <GlobalParams.h>
+#include <PDFDoc.h>
+#include <Stream.h>
+#include <fcntl.h>
+#include <goo/gfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "foundation/ThreadCheck.h"
 #include "pdf/PDFPage.h"
 
 namespace pdf {
 
+namespace {
+
+// A descriptor of the regular file at `path`, or -1. Opening does not wait:
+// without O_NONBLOCK, opening a FIFO waits for a writer. The check is made on
+// the opened descriptor, the one the document is then read from, so that
+// nothing can be put in the file's place between the two.
+int openRegularFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
 std::shared_ptr<PDFDocument> PDFDocument::initWithURL(const foundation::URL& url) {
   foundation::assertOnMainThread();
   const auto path = url.path();
   if (!path) return nullptr;
-  std::unique_ptr<poppler::document> document(poppler::document::load_from_file(*path));
-  if (!document || document->is_locked()) return nullptr;
-  return std::shared_ptr<PDFDocument>(new PDFDocument(url, std::move(document)));
+  const int fd = openRegularFile(*path);
+  if (fd < 0) return nullptr;
+
+  // poppler's settings exist while any document does; its messages about
+  // damaged files go to standard error.
+  auto library = std::make_unique<GlobalParamsIniter>(nullptr);
+  std::unique_ptr<GooFile> file = GooFile::open(fd);
+  auto document = std::make_unique<PDFDoc>(new FileStream(file.get(), 0, false, file->size(), Object(objNull)));
+  if (!document->isOk()) return nullptr;
+  return std::shared_ptr<PDFDocument>(
+      new PDFDocument(url, std::move(library), std::move(file), std::move(document)));
 }
 
-PDFDocument::PDFDocument(foundation::URL url, std::unique_ptr<poppler::document> document)
-    : url_(std::move(url)), document_(std::move(document)) {}
+PDFDocument::PDFDocument(foundation::URL url, std::unique_ptr<GlobalParamsIniter> library,
+                         std::unique_ptr<GooFile> file, std::unique_ptr<PDFDoc> document)
+    : url_(std::move(url)), library_(std::move(library)), file_(std::move(file)), document_(std::move(document)),
+      pageCount_(document_->getNumPages()) {}
 
 PDFDocument::~PDFDocument() = default;
-
-int PDFDocument::pageCount() const {
-  foundation::assertOnMainThread();
-  return document_->pages();
-}
 
 std::shared_ptr<PDFPage> PDFDocument::pageAtIndex(int index) const {
   foundation::assertOnMainThread();
   if (index < 0 || index >= pageCount()) return nullptr;
-  std::unique_ptr<poppler::page> page(document_->create_page(index));
-  if (!page) return nullptr;
-  return std::make_shared<PDFPage>(shared_from_this(), index, std::move(page));
+  auto& page = pages_[index];
+  if (!page) {
+    Page* read = document_->getPage(index + 1);
+    if (!read || !read->isOk()) {
+      pages_.erase(index);
+      return nullptr;
+    }
+    page = std::make_unique<PDFPage>(index, *read);
+  }
+  // The page shares the document's ownership: it lives as long as the document.
+  return std::shared_ptr<PDFPage>(shared_from_this(), page.get());
 }
 
 }  // namespace pdf

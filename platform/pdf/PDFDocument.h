@@ -3,21 +3,30 @@
 // A PDF document opened from a file, as PDFKit's PDFDocument; the pages and
 // their text come from poppler.
 //
-// Contract: `initWithURL` answers empty when the URL is not a file URL, the
-// file cannot be read, or it is not a PDF document poppler can open
-// (malformed, or locked with a password). A document keeps the file's
-// contents as poppler loaded them; later changes of the file are not seen.
+// Contract:
+// - `initWithURL` answers empty when the URL is not a file URL, the file
+//   cannot be opened, is no regular file (a FIFO, a device, a folder), or is
+//   not a PDF document poppler can open (malformed, or locked with a
+//   password). Opening never waits on the file: a FIFO without a writer is
+//   refused at once. The document is then read, as poppler needs it, from the
+//   descriptor that was checked.
+// - `pageAtIndex` answers the same page object for an index each time; the
+//   page lives as long as the document, and a pointer to it keeps the
+//   document alive. It answers empty outside 0 to pageCount - 1, and for a
+//   page that cannot be read within that range (a page tree that holds fewer
+//   pages than it claims or loops, a file changed on disk since it was
+//   opened).
 // Threads: main thread only (the PDF view's thread); poppler's objects are not
 // shared between threads.
 
+#include <map>
 #include <memory>
-#include <string>
 
 #include "foundation/URL.h"
 
-namespace poppler {
-class document;
-}
+class GlobalParamsIniter;
+class GooFile;
+class PDFDoc;
 
 namespace pdf {
 
@@ -29,19 +38,27 @@ class PDFDocument : public std::enable_shared_from_this<PDFDocument> {
   ~PDFDocument();
 
   const foundation::URL& documentURL() const { return url_; }
-  int pageCount() const;
-  // The page at a zero-based index, or empty when there is none. Each call
-  // makes a new page object for the same page.
+  // The number of pages the document claimed when it was opened.
+  int pageCount() const { return pageCount_; }
+  // The page at a zero-based index, or empty when there is none or it cannot
+  // be read.
   std::shared_ptr<PDFPage> pageAtIndex(int index) const;
 
   PDFDocument(const PDFDocument&) = delete;
   PDFDocument& operator=(const PDFDocument&) = delete;
 
  private:
-  PDFDocument(foundation::URL url, std::unique_ptr<poppler::document> document);
+  PDFDocument(foundation::URL url, std::unique_ptr<GlobalParamsIniter> library, std::unique_ptr<GooFile> file,
+              std::unique_ptr<PDFDoc> document);
 
   foundation::URL url_;
-  std::unique_ptr<poppler::document> document_;
+  // Declared in the order poppler needs them: its settings outlive the file,
+  // which outlives the document read from it, which outlives its pages.
+  std::unique_ptr<GlobalParamsIniter> library_;
+  std::unique_ptr<GooFile> file_;
+  std::unique_ptr<PDFDoc> document_;
+  int pageCount_;
+  mutable std::map<int, std::unique_ptr<PDFPage>> pages_;
 };
 
 }  // namespace pdf

@@ -11,34 +11,32 @@
 //   measured from the displayed corner all the same. `bounds` is that
 //   displayed page: origin 0,0, its width and height after the rotation.
 // - `selectionForRect` selects every character whose glyph box has its centre
-//   inside the rectangle (edges included), from poppler's text boxes; text
-//   outside the crop box is never selected. The selection's text lists the
-//   selected characters in poppler's reading order (a block of text, such as
-//   a column, before the next one): the characters of one word run together,
-//   words of one line (along the direction its text runs, sideways on a
-//   turned page too) are separated by one space where the page has a gap
-//   between them, and a new line starts with a line feed. A rectangle over no
-//   text gives a selection whose text is empty.
-// - Pages keep their document alive.
+//   inside the rectangle (edges included); text outside the crop box is never
+//   selected. The selection's text is described in pdf/PageTextLayout.h:
+//   poppler's reading order of blocks, words of a line separated by a space
+//   where the page shows a gap, lines by line feeds, each line in reading
+//   order (right-to-left text as it is read). A rectangle over no text gives a
+//   selection whose text is empty.
+// - The page's text is read on the first selection and kept for the page's
+//   lifetime, which is its document's: later selections only look it up.
+// - A page is made and owned by its document (pdf/PDFDocument.h).
 // Threads: main thread only, like the document.
 
 #include <memory>
-#include <vector>
 
 #include "foundation/Geometry.h"
 
-namespace poppler {
-class page;
-}
+class Page;
 
 namespace pdf {
 
-class PDFDocument;
+class PageTextLayout;
 class PDFSelection;
 
 class PDFPage {
  public:
-  PDFPage(std::shared_ptr<const PDFDocument> document, int index, std::unique_ptr<poppler::page> page);
+  // `page` is poppler's page, owned by the document that owns this page.
+  PDFPage(int index, Page& page);
   ~PDFPage();
 
   int index() const { return index_; }
@@ -50,9 +48,10 @@ class PDFPage {
   PDFPage& operator=(const PDFPage&) = delete;
 
  private:
-  std::shared_ptr<const PDFDocument> document_;
   int index_;
-  std::unique_ptr<poppler::page> page_;
+  Page& page_;
+  // Read on the first selection.
+  mutable std::unique_ptr<PageTextLayout> layout_;
 };
 
 }  // namespace pdf

@@ -12,8 +12,9 @@
 // - A new `path` opens that document at once. The outcome reaches the bundle
 //   shortly after the current update, once the component has its event
 //   emitter: "loadComplete|<page count>", or "error|…" when the file is
-//   missing or no PDF document; the component then shows no document and
-//   keeps working.
+//   missing, no regular file or no PDF document (see pdf/PDFDocument.h;
+//   opening never waits on the file); the component then shows no document
+//   and keeps working.
 // - `notifyOnChangeWithMessage` sends the text as the component's "change"
 //   event; while the component has no event emitter the message is dropped.
 // - A double tap clears the PDF view's selection.

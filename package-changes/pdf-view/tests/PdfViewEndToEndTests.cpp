@@ -3,6 +3,7 @@
 // document's text.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "testsupport/PdfFile.h"
 #include "testsupport/Process.h"
@@ -64,6 +65,8 @@ TEST_F(PdfViewEndToEnd, TheBundleReceivesTheSelectedTextAndTheClearing) {
 TEST_F(PdfViewEndToEnd, ABadDocumentIsReportedAndTheHostKeepsRunning) {
   testsupport::writeFile(package / "broken.pdf", "%PDF-1.7\n%%EOF\n");
   testsupport::writeFile(package / "good.pdf", testsupport::makeTextPdf({{200, 100, {{10, 50, 12, "still here"}}}}));
+  // No writer ever comes: opening it for reading the usual way waits for ever.
+  ASSERT_EQ(mkfifo((package / "fifo.pdf").c_str(), 0600), 0);
   const auto result = runBundle(R"(
     const messages = [];
     function show(name, onMessage) {
@@ -73,7 +76,7 @@ TEST_F(PdfViewEndToEnd, ABadDocumentIsReportedAndTheHostKeepsRunning) {
       }});
     }
     host.registerApp("main", () => {
-      show("missing.pdf", () => show("broken.pdf", () => show("good.pdf", (tag, message) => {
+      show("missing.pdf", () => show("broken.pdf", () => show("fifo.pdf", () => show("good.pdf", (tag, message) => {
         if (message.startsWith("loadComplete|")) {
           for (const page of [3, 1e20]) {
             try {
@@ -88,13 +91,14 @@ TEST_F(PdfViewEndToEnd, ABadDocumentIsReportedAndTheHostKeepsRunning) {
           console.log(messages.join("\n"));
           host.exit(0);
         }
-      })));
+      }))));
     });
   )");
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.out,
             "missing.pdf: error|cannot open the PDF document at DIR/missing.pdf\n"
             "broken.pdf: error|cannot open the PDF document at DIR/broken.pdf\n"
+            "fifo.pdf: error|cannot open the PDF document at DIR/fifo.pdf\n"
             "good.pdf: loadComplete|1\n"
             "host.simulate.selectText: the document has 1 page(s), no page 3\n"
             "host.simulate.selectText: the document has 1 page(s), no page 100000000000000000000\n"

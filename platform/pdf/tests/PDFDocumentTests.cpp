@@ -1,14 +1,19 @@
 // Documents, pages and selections over real PDF files written by the tests.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <optional>
+#include <random>
 
 #include "pdf/PDFDocument.h"
 #include "pdf/PDFPage.h"
 #include "pdf/PDFSelection.h"
 #include "testsupport/PdfFile.h"
+#include "testsupport/Process.h"
 #include "testsupport/TempDir.h"
 
 namespace {
@@ -21,7 +26,14 @@ class PDFDocumentTest : public ::testing::Test {
  protected:
   std::shared_ptr<PDFDocument> open(const std::string& bytes) {
     testsupport::writeFile(dir / "doc.pdf", bytes);
-    return PDFDocument::initWithURL(URL::fileURLWithPath((dir / "doc.pdf").string()));
+    return openFile(dir / "doc.pdf");
+  }
+  static std::shared_ptr<PDFDocument> openFile(const std::filesystem::path& file) {
+    return PDFDocument::initWithURL(URL::fileURLWithPath(file.string()));
+  }
+  static std::string wholePage(const PDFDocument& document, int index) {
+    const auto page = document.pageAtIndex(index);
+    return page ? page->selectionForRect(page->bounds())->string() : "(no page)";
   }
 
   testsupport::TempDir dir;
@@ -68,6 +80,12 @@ TEST_F(PDFDocumentTest, OpensPagesWithTheirBounds) {
   EXPECT_EQ(document->pageAtIndex(1)->index(), 1);
   EXPECT_FALSE(document->pageAtIndex(8));
   EXPECT_FALSE(document->pageAtIndex(-1));
+
+  // One page object for each page, which keeps its document alive.
+  auto page = document->pageAtIndex(1);
+  EXPECT_EQ(document->pageAtIndex(1), page);
+  document.reset();
+  EXPECT_EQ(page->selectionForRect(page->bounds())->string(), "Second page");
 }
 
 TEST_F(PDFDocumentTest, SelectsTheTextWhoseGlyphCentresLieInTheRectangle) {
@@ -141,8 +159,115 @@ TEST_F(PDFDocumentTest, ANonDocumentOpensAsNothing) {
   };
   for (const auto& c : cases) EXPECT_FALSE(open(c.bytes)) << c.what;
 
-  EXPECT_FALSE(PDFDocument::initWithURL(URL::fileURLWithPath((dir / "missing.pdf").string())));
+  EXPECT_FALSE(openFile(dir / "missing.pdf"));
   EXPECT_FALSE(PDFDocument::initWithURL(*URL::URLWithString("https://example.com/doc.pdf")));
+
+  // Only a regular file is read, and opening never waits: a FIFO without a
+  // writer would hold the thread for ever.
+  ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+  EXPECT_FALSE(openFile(dir / "fifo"));
+  EXPECT_FALSE(openFile("/dev/zero"));
+  EXPECT_FALSE(openFile(dir.path()));
+}
+
+// Lines that Pango sets as an application would, each in the direction of its
+// first letter: Hebrew, Arabic, a Hebrew word in an English line, numbers in
+// a Hebrew line, and a Hebrew line ending in an English word, whose glyphs
+// have English at their left end and Hebrew at their right: "שלום עולם",
+// "مرحبا بالعالم", "Hello שלום world", "עמוד 12 מתוך 30", "הורידו את Chrome".
+// The glyphs of right-to-left text stand in the other order from the one it
+// is read in.
+TEST_F(PDFDocumentTest, SelectsRightToLeftTextInReadingOrder) {
+  const std::vector<std::string> lines = {"\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD",
+                                          "\u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645",
+                                          "Hello \u05E9\u05DC\u05D5\u05DD world",
+                                          "\u05E2\u05DE\u05D5\u05D3 12 \u05DE\u05EA\u05D5\u05DA 30",
+                                          "\u05D4\u05D5\u05E8\u05D9\u05D3\u05D5 \u05D0\u05EA Chrome"};
+  std::string page;
+  for (const auto& line : lines) page += (page.empty() ? "" : "\n") + line;
+  testsupport::makePangoPdf(dir / "page.pdf", page);
+  auto document = openFile(dir / "page.pdf");
+  ASSERT_TRUE(document);
+  EXPECT_EQ(wholePage(*document, 0), page);
+
+  // Each line alone against poppler's own text output, which marks
+  // directions with embedding controls and guesses spaces of its own: the
+  // same letters in the same order.
+  const auto letters = [](const std::string& text) {
+    static const std::vector<std::string> marks = {"\u200E", "\u200F", "\u202A", "\u202B", "\u202C",
+                                                   "\u202D", "\u202E", "\u2066", "\u2067", "\u2068", "\u2069"};
+    std::string kept;
+    for (size_t i = 0; i < text.size();) {
+      const auto mark = std::find_if(marks.begin(), marks.end(),
+                                     [&](const std::string& m) { return text.compare(i, m.size(), m) == 0; });
+      if (mark != marks.end()) {
+        i += mark->size();
+        continue;
+      }
+      if (!std::isspace(static_cast<unsigned char>(text[i]))) kept += text[i];
+      ++i;
+    }
+    return kept;
+  };
+  for (const auto& line : lines) {
+    testsupport::makePangoPdf(dir / "line.pdf", line);
+    auto alone = openFile(dir / "line.pdf");
+    ASSERT_TRUE(alone);
+    const std::string selected = wholePage(*alone, 0);
+    EXPECT_EQ(selected, line);
+    const auto reference = testsupport::runProcess({"pdftotext", "-enc", "UTF-8", (dir / "line.pdf").string(), "-"});
+    ASSERT_EQ(reference.exitCode, 0) << reference.err;
+    EXPECT_EQ(letters(selected), letters(reference.out)) << line;
+  }
+}
+
+// 200 lines of 400 characters in 3-point Helvetica: 80,000 characters, nearly
+// all narrower than 3 points, which poppler stops keeping after 50,000 when it
+// reads a page at its size in points.
+TEST_F(PDFDocumentTest, SelectsEveryCharacterOfACrowdedPage) {
+  std::mt19937 random(21);
+  std::uniform_int_distribution<int> wordLength(1, 9), letter('a', 'z');
+  std::vector<testsupport::PdfText> texts;
+  std::string all;
+  for (int line = 0; line < 200; ++line) {
+    std::string text;
+    while (text.size() < 400) {
+      if (!text.empty()) text += ' ';
+      for (int length = wordLength(random); length > 0; --length) text += static_cast<char>(letter(random));
+    }
+    text.resize(400);
+    if (text.back() == ' ') text.back() = 'z';
+    texts.push_back({10, 730 - line * 3.6, 3, text});
+    all += (all.empty() ? "" : "\n") + text;
+  }
+  auto document = open(testsupport::makeTextPdf({{700, 740, texts}}));
+  ASSERT_TRUE(document);
+  const std::string selected = wholePage(*document, 0);
+  EXPECT_EQ(selected.size(), all.size());
+  EXPECT_TRUE(selected == all);
+  EXPECT_EQ(document->pageAtIndex(0)->selectionForRect({{0, 0}, {700, 16}})->string(), texts.back().text)
+      << "the bottom line";
+}
+
+TEST_F(PDFDocumentTest, APageThatCannotBeReadIsNoneWithinThePageCount) {
+  const std::vector<testsupport::PdfPage> onePage = {{200, 100, {{10, 50, 12, "only page"}}}};
+  auto overclaimed = open(testsupport::makeTextPdf(onePage, testsupport::PdfPageTree::overclaimed));
+  ASSERT_TRUE(overclaimed);
+  EXPECT_EQ(overclaimed->pageCount(), 5);
+  EXPECT_EQ(wholePage(*overclaimed, 0), "only page");
+  for (int index = 1; index < 5; ++index) EXPECT_FALSE(overclaimed->pageAtIndex(index)) << index;
+
+  auto looping = open(testsupport::makeTextPdf(onePage, testsupport::PdfPageTree::looping));
+  ASSERT_TRUE(looping);
+  EXPECT_EQ(looping->pageCount(), 1);
+  EXPECT_FALSE(looping->pageAtIndex(0));
+
+  // Cut short on disk after opening: the pages are read when first asked for.
+  auto changed = open(testsupport::makeTextPdf({onePage[0], onePage[0]}));
+  ASSERT_TRUE(changed);
+  testsupport::writeFile(dir / "doc.pdf", "%PDF-1.4\n");
+  EXPECT_EQ(changed->pageCount(), 2);
+  EXPECT_FALSE(changed->pageAtIndex(0));
 }
 
 }  // namespace

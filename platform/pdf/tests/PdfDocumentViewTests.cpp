@@ -2,6 +2,7 @@
 // prop, the report of opening a document, and the simulated input.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "foundation/MainQueue.h"
 #include "js/Runtime.h"
@@ -20,6 +21,10 @@ class PdfDocumentViewTest : public ::testing::Test {
   void SetUp() override {
     testsupport::writeFile(dir / "doc.pdf", testsupport::makeTextPdf({{200, 100, {{10, 80, 12, "abc"}}}, {}}));
     testsupport::writeFile(dir / "bad.pdf", "%PDF-1.4\n1 0 obj <<\n");
+    // Claims five pages, holds one.
+    testsupport::writeFile(dir / "overclaimed.pdf", testsupport::makeTextPdf({{200, 100, {{10, 80, 12, "abc"}}}},
+                                                                           testsupport::PdfPageTree::overclaimed));
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
     foundation::MainQueue::shared().adoptCurrentThreadAsMain();
     runtime_ = std::make_unique<js::Runtime>();
     runtime_->post([this](JSContextRef ctx) {
@@ -41,6 +46,8 @@ TEST_F(PdfDocumentViewTest, ReportsEachDocumentItOpensOrCannotOpen) {
     globalThis.tag = host.views.mount("PdfDocumentView", {path: dir + "/doc.pdf", onChange: (e) => seen.push(e.message)});
     host.views.update(tag, {path: dir + "/missing.pdf"});
     host.views.update(tag, {path: dir + "/bad.pdf"});
+    host.views.update(tag, {path: dir + "/fifo"});
+    host.views.update(tag, {path: "/dev/zero"});
     host.views.update(tag, {path: null});
     host.views.update(tag, {path: dir + "/doc.pdf"});
     host.views.update(tag, {style: {width: 10}});
@@ -49,13 +56,15 @@ TEST_F(PdfDocumentViewTest, ReportsEachDocumentItOpensOrCannotOpen) {
   run(R"(host.simulate.clearSelection(tag))");
   EXPECT_EQ(run("seen"), "[\"loadComplete|2\",\"error|cannot open the PDF document at " + dir.path().string() +
                              "/missing.pdf\",\"error|cannot open the PDF document at " + dir.path().string() +
-                             "/bad.pdf\",\"loadComplete|2\"]");
+                             "/bad.pdf\",\"error|cannot open the PDF document at " + dir.path().string() +
+                             "/fifo\",\"error|cannot open the PDF document at /dev/zero\",\"loadComplete|2\"]");
 }
 
 TEST_F(PdfDocumentViewTest, RefusesBadPropsAndBadSimulatedInput) {
   run(R"(
     globalThis.tag = host.views.mount("PdfDocumentView", {path: dir + "/doc.pdf"});
     globalThis.empty = host.views.mount("PdfDocumentView");
+    globalThis.overclaimed = host.views.mount("PdfDocumentView", {path: dir + "/overclaimed.pdf"});
   )");
   struct Case {
     const char* script;
@@ -84,6 +93,11 @@ TEST_F(PdfDocumentViewTest, RefusesBadPropsAndBadSimulatedInput) {
        "throws: Error: host.simulate.selectText: the document has 2 page(s), no page 100000000000000000000"},
       {R"(host.simulate.selectText(tag, Number.MAX_VALUE, {x: 0, y: 0, width: 1, height: 1}))",
        "throws: Error: host.simulate.selectText: the document has 2 page(s), no page 1.7976931348623157e+308"},
+      {R"(host.simulate.selectText(overclaimed, 1, {x: 0, y: 0, width: 1, height: 1}))",
+       "throws: Error: host.simulate.selectText: page 1 of the document could not be read"},
+      {R"(host.simulate.selectText(overclaimed, 5, {x: 0, y: 0, width: 1, height: 1}))",
+       "throws: Error: host.simulate.selectText: the document has 5 page(s), no page 5"},
+      {R"(host.simulate.selectText(overclaimed, 0, {x: 0, y: 0, width: 200, height: 100}))", "undefined"},
       {R"(host.simulate.selectText(tag, -1e20, {x: 0, y: 0, width: 1, height: 1}))",
        "throws: RangeError: host.simulate.selectText(tag, page, region): the page must be a whole number, 0 or "
        "more, got -100000000000000000000"},

@@ -1,0 +1,149 @@
+#include "pdf/PageTextLayout.h"
+
+#include <Page.h>
+#include <TextOutputDev.h>
+#include <unicode/ustring.h>
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+
+namespace pdf {
+
+namespace {
+
+using foundation::CGPoint;
+using foundation::CGRect;
+
+// How many times finer than a point the page is read: poppler keeps at most
+// 50,000 characters of a page whose advance is under 3 units of its output.
+constexpr double kScale = 16;
+
+// A box of poppler's output, in points: the page as displayed, measured from
+// its top left corner, y downwards.
+struct Box {
+  double xMin = 0;
+  double yMin = 0;
+  double xMax = 0;
+  double yMax = 0;
+};
+
+Box wordBox(const TextWord& word) {
+  Box box;
+  word.getBBox(&box.xMin, &box.yMin, &box.xMax, &box.yMax);
+  return {box.xMin / kScale, box.yMin / kScale, box.xMax / kScale, box.yMax / kScale};
+}
+
+Box charBox(const TextWord& word, int index) {
+  Box box;
+  word.getCharBBox(index, &box.xMin, &box.yMin, &box.xMax, &box.yMax);
+  return {box.xMin / kScale, box.yMin / kScale, box.xMax / kScale, box.yMax / kScale};
+}
+
+bool containsPoint(const CGRect& rect, const CGPoint& point) {
+  return point.x >= rect.origin.x && point.x <= rect.origin.x + rect.size.width && point.y >= rect.origin.y &&
+         point.y <= rect.origin.y + rect.size.height;
+}
+
+void appendUTF16(std::u16string& text, char32_t character) {
+  if (character > 0x10FFFF || (character >= 0xD800 && character <= 0xDFFF)) character = 0xFFFD;
+  if (character < 0x10000) {
+    text.push_back(static_cast<char16_t>(character));
+    return;
+  }
+  character -= 0x10000;
+  text.push_back(static_cast<char16_t>(0xD800 + (character >> 10)));
+  text.push_back(static_cast<char16_t>(0xDC00 + (character & 0x3FF)));
+}
+
+// `text` holds Unicode scalar values only (see appendUTF16).
+std::string toUTF8(const std::u16string& text) {
+  if (text.empty() || text.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max() / 3)) return {};
+  std::string utf8(text.size() * 3, '\0');
+  int32_t length = 0;
+  UErrorCode status = U_ZERO_ERROR;
+  u_strToUTF8(utf8.data(), static_cast<int32_t>(utf8.size()), &length, text.data(),
+              static_cast<int32_t>(text.size()), &status);
+  if (U_FAILURE(status)) return {};
+  utf8.resize(static_cast<size_t>(length));
+  return utf8;
+}
+
+}  // namespace
+
+PageTextLayout::PageTextLayout(Page& page, double displayedHeight) {
+  TextOutputDev output(nullptr, false, 0, false, false);
+  if (!output.isOk()) return;
+  page.displaySlice(&output, 72 * kScale, 72 * kScale, 0, false, false, -1, -1, -1, -1, false);
+  const std::unique_ptr<TextWordList> words = output.makeWordList();
+  if (!words) return;
+
+  // Letters running left to right less those running right to left.
+  long balance = 0;
+  for (int index = 0; index < words->getLength(); ++index) {
+    const TextWord& word = *words->get(index);
+    const Box box = wordBox(word);
+    switch (word.getRotation()) {
+      case 1:
+        words_.push_back({1, box.yMin, box.yMax, box.xMin, box.xMax});
+        break;
+      case 2:
+        words_.push_back({2, -box.xMax, -box.xMin, box.yMin, box.yMax});
+        break;
+      case 3:
+        words_.push_back({3, -box.yMax, -box.yMin, box.xMin, box.xMax});
+        break;
+      default:
+        words_.push_back({0, box.xMin, box.xMax, box.yMin, box.yMax});
+        break;
+    }
+    for (int character = 0; character < word.getLength(); ++character) {
+      const Box glyph = charBox(word, character);
+      const char32_t unicode = *word.getChar(character);
+      glyphs_.push_back({{(glyph.xMin + glyph.xMax) / 2, displayedHeight - (glyph.yMin + glyph.yMax) / 2},
+                         unicode,
+                         words_.size() - 1});
+      if (const auto direction = strongDirection(unicode)) balance += direction == TextDirection::leftToRight ? 1 : -1;
+    }
+  }
+  direction_ = balance < 0 ? TextDirection::rightToLeft : TextDirection::leftToRight;
+}
+
+std::string PageTextLayout::textInRect(const CGRect& rect) const {
+  // Two words on one line of text: the centre of the second's band lies in
+  // the first's.
+  const auto onOneLine = [](const WordExtent& a, const WordExtent& b) {
+    const double centre = (b.bandLow + b.bandHigh) / 2;
+    return a.rotation == b.rotation && centre >= a.bandLow && centre <= a.bandHigh;
+  };
+  // Two words of a line with visible space between them, though the text has
+  // no space character there (separate runs of text).
+  const auto apart = [](const WordExtent& before, const WordExtent& after) {
+    return after.start - before.end > 0.1 * (after.bandHigh - after.bandLow);
+  };
+
+  std::u16string selected;
+  // The current line as its glyphs stand, put in reading order once it ends.
+  std::u16string line;
+  const Glyph* last = nullptr;
+  for (const Glyph& glyph : glyphs_) {
+    if (!containsPoint(rect, glyph.centre)) continue;
+    if (last && glyph.word != last->word) {
+      const WordExtent& before = words_[last->word];
+      const WordExtent& after = words_[glyph.word];
+      if (!onOneLine(before, after)) {
+        selected += logicalOrder(line, direction_);
+        selected.push_back(u'\n');
+        line.clear();
+      } else if (glyph.word != last->word + 1 || apart(before, after)) {
+        line.push_back(u' ');
+      }
+    }
+    appendUTF16(line, glyph.character);
+    last = &glyph;
+  }
+  selected += logicalOrder(line, direction_);
+  return toUTF8(selected);
+}
+
+}  // namespace pdf
