@@ -195,6 +195,13 @@ TEST_F(HostEndToEnd, SignInDataThatCannotBeUsedEndsTheHostBeforeLaunch) {
   EXPECT_EQ(forged.exitCode, 64);
   EXPECT_EQ(forged.err, "quorin-host: sign-in data: cannot read none\\nquorin-host: forged.json\n");
 
+  // Nested so deep that reading it recursively would overflow the stack.
+  testsupport::writeFile(package / "deep.json",
+                         R"({"interactiveSignIn": )" + std::string(100000, '[') + std::string(100000, ']') + "}");
+  const auto deep = run({"--package", package.path().string(), "--signin-data", (package / "deep.json").string()});
+  EXPECT_EQ(deep.exitCode, 64);
+  EXPECT_EQ(deep.err, "quorin-host: sign-in data: interactiveSignIn: nested deeper than 32 levels\n");
+
   testsupport::writeFile(package / "good.json", "{}");
   const auto good = run({"--package", package.path().string(), "--signin-data", (package / "good.json").string()});
   EXPECT_EQ(good.exitCode, 0) << good.err;
