@@ -157,12 +157,22 @@ TEST_F(HostEndToEnd, MissingPackageOrBundleIsReported) {
 
 TEST_F(HostEndToEnd, CommandLineErrorsAndHelp) {
   const std::vector<std::vector<std::string>> wrong{
-      {"--frobnicate"}, {"--package"}, {"--open-url", "not a url"}, {"--continue-activity", "only-type"}};
+      {"--frobnicate"},
+      {"--package"},
+      {"--open-url", "not a url"},
+      {"--continue-activity", "only-type"},
+      {"--open-url", "not a url\nquorin-host: a forged line"},
+      {"--open-url", std::string(100000, 'x')},
+  };
   for (const auto& arguments : wrong) {
-    SCOPED_TRACE(arguments.front());
+    SCOPED_TRACE(arguments.back().substr(0, 40));
     const auto result = run(arguments);
     EXPECT_EQ(result.exitCode, 64);
     EXPECT_NE(result.err.find("usage: quorin-host"), std::string::npos);
+    // One line of error whatever the argument held, and a short one.
+    EXPECT_TRUE(result.err.starts_with("quorin-host: ")) << result.err;
+    EXPECT_EQ(result.err.find("\nquorin-host:"), std::string::npos) << result.err;
+    EXPECT_LT(result.err.find('\n'), 300u) << result.err;
   }
   const auto help = run({"--help"});
   EXPECT_EQ(help.exitCode, 0);
@@ -180,6 +190,17 @@ TEST_F(HostEndToEnd, SignInDataThatCannotBeUsedEndsTheHostBeforeLaunch) {
   const auto missing = run({"--package", package.path().string(), "--signin-data", (package / "none.json").string()});
   EXPECT_EQ(missing.exitCode, 64);
   EXPECT_NE(missing.err.find("sign-in data: cannot read"), std::string::npos) << missing.err;
+
+  const auto forged = run({"--package", package.path().string(), "--signin-data", "none\nquorin-host: forged.json"});
+  EXPECT_EQ(forged.exitCode, 64);
+  EXPECT_EQ(forged.err, "quorin-host: sign-in data: cannot read none\\nquorin-host: forged.json\n");
+
+  // Nested so deep that reading it recursively would overflow the stack.
+  testsupport::writeFile(package / "deep.json",
+                         R"({"interactiveSignIn": )" + std::string(100000, '[') + std::string(100000, ']') + "}");
+  const auto deep = run({"--package", package.path().string(), "--signin-data", (package / "deep.json").string()});
+  EXPECT_EQ(deep.exitCode, 64);
+  EXPECT_EQ(deep.err, "quorin-host: sign-in data: interactiveSignIn: nested deeper than 32 levels\n");
 
   testsupport::writeFile(package / "good.json", "{}");
   const auto good = run({"--package", package.path().string(), "--signin-data", (package / "good.json").string()});

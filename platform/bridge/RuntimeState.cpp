@@ -87,10 +87,7 @@ void RuntimeState::defineAccessor(JSContextRef ctx, JSObjectRef prototype, const
   if (getter) js::setProperty(ctx, descriptor, "get", makeMemberFunction(ctx, "get " + name, *getter));
   if (setter) js::setProperty(ctx, descriptor, "set", makeMemberFunction(ctx, "set " + name, *setter));
   js::setProperty(ctx, descriptor, "configurable", JSValueMakeBoolean(ctx, true));
-  JSObjectRef object = JSValueToObject(ctx, js::getProperty(ctx, JSContextGetGlobalObject(ctx), "Object"), nullptr);
-  JSObjectRef defineProperty = JSValueToObject(ctx, js::getProperty(ctx, object, "defineProperty"), nullptr);
-  JSValueRef arguments[] = {prototype, js::makeString(ctx, name), descriptor};
-  JSObjectCallAsFunction(ctx, defineProperty, object, 3, arguments, nullptr);
+  js::Runtime::current().intrinsics().defineProperty(ctx, prototype, js::makeString(ctx, name), descriptor);
 }
 
 }  // namespace bridge

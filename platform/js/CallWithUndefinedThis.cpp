@@ -2,19 +2,17 @@
 
 #include <vector>
 
+#include "js/Runtime.h"
 #include "js/ThreadCheck.h"
-#include "js/Values.h"
 
 namespace js {
 
 JSValueRef callWithUndefinedThis(JSContextRef ctx, JSObjectRef function, std::span<const JSValueRef> arguments,
                                  JSValueRef* exception) {
   assertOnJavaScriptThread();
-  // Function.prototype.call with undefined as its first argument.
-  JSObjectRef functionConstructor =
-      JSValueToObject(ctx, getProperty(ctx, JSContextGetGlobalObject(ctx), "Function"), nullptr);
-  JSObjectRef prototype = JSValueToObject(ctx, getProperty(ctx, functionConstructor, "prototype"), nullptr);
-  JSObjectRef call = JSValueToObject(ctx, getProperty(ctx, prototype, "call"), nullptr);
+  // Function.prototype.call (as it was at start) with undefined as its first
+  // argument.
+  JSObjectRef call = Runtime::current().intrinsics().functionCall();
   std::vector<JSValueRef> callArguments{JSValueMakeUndefined(ctx)};
   callArguments.insert(callArguments.end(), arguments.begin(), arguments.end());
   return JSObjectCallAsFunction(ctx, call, function, callArguments.size(), callArguments.data(), exception);

@@ -2,6 +2,7 @@
 
 #include "js/JSStringHandle.h"
 #include "js/PrivateData.h"
+#include "js/Runtime.h"
 #include "js/ThreadCheck.h"
 
 namespace js {
@@ -41,15 +42,13 @@ JSClassRef hostFunctionClass() {
 JSObjectRef makeFunction(JSContextRef ctx, std::string_view name, HostCallable body) {
   assertOnJavaScriptThread();
   JSObjectRef function = JSObjectMake(ctx, hostFunctionClass(), new HostFunctionData(std::move(body)));
-  // Give it the look of a real function: a name, and Function.prototype
-  // (set after the name, whose inherited read-only twin would block it).
+  // Give it the look of a real function: a name, and Function.prototype as
+  // it was at start (set after the name, whose inherited read-only twin
+  // would block it).
   JSStringHandle key("name");
   JSObjectSetProperty(ctx, function, key.get(), makeString(ctx, name),
                       kJSPropertyAttributeReadOnly | kJSPropertyAttributeDontEnum, nullptr);
-  JSValueRef functionPrototype =
-      getProperty(ctx, JSValueToObject(ctx, getProperty(ctx, JSContextGetGlobalObject(ctx), "Function"), nullptr),
-                  "prototype");
-  JSObjectSetPrototype(ctx, function, functionPrototype);
+  JSObjectSetPrototype(ctx, function, Runtime::current().intrinsics().functionPrototype());
   return function;
 }
 

@@ -1,17 +1,24 @@
 #pragma once
 
-// The engine's built-in functions that the host applies to the bundle's
-// values, taken from the global object when the context is made, before any
-// bundle code runs: a bundle that later replaces or deletes `Array.isArray`
-// or `String` changes nothing the host sees.
+// The engine's built-in functions and objects that the host uses on the
+// bundle's values, taken from the global object when the context is made,
+// before any bundle code runs: a bundle that later replaces or deletes
+// `Array.isArray`, `String`, `Object.keys`, `Error`, `TypeError`,
+// `Function.prototype.call` or any other of them changes nothing the host
+// sees, and its replacement is never called.
 //
 // Contract: made right after the context, released before it (the runtime
-// owns one per context and does both).
+// owns one per context and does both). What `isArray`, `string`, `keys` and
+// `defineProperty` meet thrown (a Proxy trap, a getter, a toString) is
+// thrown on as js::ThrownValue.
 // Threads: JavaScript thread only.
 
 #include <JavaScriptCore/JavaScript.h>
 
+#include <span>
+
 #include "js/ProtectedValue.h"
+#include "js/Values.h"
 
 namespace js {
 
@@ -20,17 +27,36 @@ class Intrinsics {
   explicit Intrinsics(JSContextRef ctx);
 
   // Array.isArray(value), which sees through Proxies to the array they wrap
-  // without calling their traps; a revoked Proxy's TypeError is thrown as
-  // js::ThrownValue.
+  // without calling their traps; a revoked Proxy's TypeError is thrown.
   bool isArray(JSContextRef ctx, JSValueRef value) const;
   // String(value), the engine's string conversion: a string value. For an
   // object it runs the object's own conversion (toString, valueOf, Proxy
-  // traps); what that throws is thrown as js::ThrownValue.
+  // traps).
   JSValueRef string(JSContextRef ctx, JSValueRef value) const;
+  // Object.keys(object): a new array of the object's own enumerable string
+  // keys, in the object's order (a Proxy's traps run).
+  JSObjectRef keys(JSContextRef ctx, JSObjectRef object) const;
+  // Object.defineProperty(object, name, descriptor).
+  void defineProperty(JSContextRef ctx, JSObjectRef object, JSValueRef name, JSObjectRef descriptor) const;
+  // value instanceof Error; false when the test throws (a Proxy trap).
+  bool isError(JSContextRef ctx, JSValueRef value) const;
+  // new Error(message), new TypeError(message) or new RangeError(message).
+  JSObjectRef makeError(JSContextRef ctx, ErrorKind kind, JSValueRef message) const;
+  // Function.prototype, for functions the host makes.
+  JSObjectRef functionPrototype() const { return functionPrototype_.object(); }
+  // Function.prototype.call.
+  JSObjectRef functionCall() const { return functionCall_.object(); }
 
  private:
   ProtectedValue arrayIsArray_;
   ProtectedValue string_;
+  ProtectedValue objectKeys_;
+  ProtectedValue objectDefineProperty_;
+  ProtectedValue error_;
+  ProtectedValue typeError_;
+  ProtectedValue rangeError_;
+  ProtectedValue functionPrototype_;
+  ProtectedValue functionCall_;
 };
 
 }  // namespace js

@@ -86,14 +86,7 @@ void printArguments(std::ostream& out, JSContextRef ctx, std::span<const JSValue
     JSValueRef value = arguments[i];
     const bool structured = JSValueIsObject(ctx, value) && !JSObjectIsFunction(ctx, JSValueToObject(ctx, value, nullptr));
     std::optional<std::string> json;
-    if (structured && !JSValueIsInstanceOfConstructor(ctx, value,
-                                                      JSValueToObject(ctx,
-                                                                      getProperty(ctx, JSContextGetGlobalObject(ctx),
-                                                                                  "Error"),
-                                                                      nullptr),
-                                                      nullptr)) {
-      json = toJSON(ctx, value);
-    }
+    if (structured && !Runtime::current().intrinsics().isError(ctx, value)) json = toJSON(ctx, value);
     line += json ? *json : toString(ctx, value);
   }
   out << line << std::endl;

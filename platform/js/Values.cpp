@@ -1,6 +1,7 @@
 #include "js/Values.h"
 
 #include "js/JSStringHandle.h"
+#include "js/Runtime.h"
 #include "js/ThrownValue.h"
 
 namespace js {
@@ -34,12 +35,9 @@ JSValueRef nullValue(JSContextRef ctx) {
 }
 
 JSObjectRef makeError(JSContextRef ctx, std::string_view message, ErrorKind kind) {
-  JSValueRef arguments[] = {makeString(ctx, message)};
-  if (kind == ErrorKind::Error) return JSObjectMakeError(ctx, 1, arguments, nullptr);
-  const char* name = kind == ErrorKind::TypeError ? "TypeError" : "RangeError";
-  JSValueRef constructor = readOrUndefined(ctx, JSContextGetGlobalObject(ctx), name);
-  JSObjectRef error = JSObjectCallAsConstructor(ctx, JSValueToObject(ctx, constructor, nullptr), 1, arguments, nullptr);
-  return error ? error : JSObjectMakeError(ctx, 1, arguments, nullptr);
+  JSValueRef text = makeString(ctx, message);
+  JSObjectRef error = Runtime::current().intrinsics().makeError(ctx, kind, text);
+  return error ? error : JSObjectMakeError(ctx, 1, &text, nullptr);
 }
 
 JSObjectRef makeObject(JSContextRef ctx) {

@@ -22,7 +22,8 @@ JSValueRef makeString(JSContextRef ctx, std::string_view utf8);
 // into the engine (which takes its lock on every call).
 JSValueRef undefinedValue(JSContextRef ctx);
 JSValueRef nullValue(JSContextRef ctx);
-// A new Error object (of the given kind) with the message.
+// A new Error object (of the given kind) with the message, made by the
+// engine's own constructor whatever the bundle did to the global one.
 JSObjectRef makeError(JSContextRef ctx, std::string_view message, ErrorKind kind = ErrorKind::Error);
 
 // A new plain object.

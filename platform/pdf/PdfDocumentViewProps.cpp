@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "js/HostFunction.h"
+#include "js/ValueDescription.h"
 #include "js/Values.h"
 
 namespace pdf {
@@ -24,7 +25,7 @@ PdfDocumentViewProps::PdfDocumentViewProps(const std::string& componentName, con
       throw js::Exception(componentName + ".path: a file path cannot hold a NUL character", js::ErrorKind::TypeError);
     }
   } else {
-    throw std::runtime_error(componentName + ".path: must be a text, got " + js::toString(ctx, js));
+    throw std::runtime_error(componentName + ".path: must be a text, got " + js::describeValue(ctx, js));
   }
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "js/HostFunction.h"
+#include "js/ValueDescription.h"
 #include "js/Values.h"
 #include "pdf/PDFPage.h"
 #include "pdf/PdfDocumentView.h"
@@ -31,18 +32,11 @@ void expectNoArguments(std::span<const JSValueRef> arguments, const std::string&
   if (!arguments.empty()) throw js::Exception(call + " takes no arguments after the tag", js::ErrorKind::TypeError);
 }
 
-// A bad argument as the bundle wrote it: texts quoted, other values as
-// JavaScript prints them.
-std::string describe(JSContextRef ctx, JSValueRef value) {
-  if (JSValueIsString(ctx, value)) return js::toJSON(ctx, value).value_or("");
-  return js::toString(ctx, value);
-}
-
 double number(JSContextRef ctx, JSValueRef value, const std::string& what) {
   const double n = JSValueIsNumber(ctx, value) ? JSValueToNumber(ctx, value, nullptr) : NAN;
   if (!std::isfinite(n)) {
     throw js::Exception("host.simulate.selectText(tag, page, region): " + what + " must be a finite number, got " +
-                            describe(ctx, value),
+                            js::describeValue(ctx, value),
                         js::ErrorKind::TypeError);
   }
   return n;
@@ -54,7 +48,7 @@ runtime::SimulatedInput selectText(JSContextRef ctx, std::span<const JSValueRef>
     throw js::Exception(call + " needs a page index and a region {x, y, width, height}", js::ErrorKind::TypeError);
   }
   const double page = number(ctx, arguments[0], "the page");
-  const std::string pageText = describe(ctx, arguments[0]);
+  const std::string pageText = js::describeValue(ctx, arguments[0]);
   if (page < 0 || page != std::floor(page)) {
     throw js::Exception(call + ": the page must be a whole number, 0 or more, got " + pageText,
                         js::ErrorKind::RangeError);

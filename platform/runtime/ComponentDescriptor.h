@@ -5,6 +5,7 @@
 //
 // Contract:
 // - `cloneProps` parses the raw props with the descriptor's raw-props parser
+//   (which leaves them parsed, for the caller to read the same values again)
 //   and makes a new props record from the source record (the component's
 //   default props when there is none). It makes a new record every time, even
 //   for empty raw props, and throws std::exception with a readable message
@@ -32,7 +33,7 @@ class ComponentDescriptor {
   const std::string& componentName() const { return componentName_; }
   const RawPropsParser& rawPropsParser() const { return rawPropsParser_; }
 
-  virtual SharedViewProps cloneProps(const SharedViewProps& sourceProps, RawProps rawProps) const = 0;
+  virtual SharedViewProps cloneProps(const SharedViewProps& sourceProps, RawProps& rawProps) const = 0;
 
  private:
   std::string componentName_;
@@ -44,7 +45,7 @@ class ConcreteComponentDescriptor : public ComponentDescriptor {
  public:
   using ComponentDescriptor::ComponentDescriptor;
 
-  SharedViewProps cloneProps(const SharedViewProps& sourceProps, RawProps rawProps) const override {
+  SharedViewProps cloneProps(const SharedViewProps& sourceProps, RawProps& rawProps) const override {
     rawPropsParser().parse(rawProps);
     const Props& source = sourceProps ? static_cast<const Props&>(*sourceProps) : *Props::defaultSharedProps();
     return std::make_shared<const Props>(componentName(), source, rawProps);

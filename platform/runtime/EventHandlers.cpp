@@ -10,21 +10,14 @@
 
 namespace runtime {
 
-void EventHandlers::merge(JSContextRef ctx, int tag, JSObjectRef props) {
+void EventHandlers::merge(JSContextRef ctx, int tag, const RawProps& props) {
   js::assertOnJavaScriptThread();
   auto found = props_.find(tag);
   if (found == props_.end()) {
     found = props_.emplace(tag, js::ProtectedValue(ctx, JSObjectMake(ctx, nullptr, nullptr))).first;
   }
-  if (!props) return;
   JSObjectRef merged = found->second.object();
-  JSPropertyNameArrayRef names = JSObjectCopyPropertyNames(ctx, props);
-  for (size_t i = 0, count = JSPropertyNameArrayGetCount(names); i < count; ++i) {
-    JSStringRef name = JSPropertyNameArrayGetNameAtIndex(names, i);
-    JSObjectSetProperty(ctx, merged, name, JSObjectGetProperty(ctx, props, name, nullptr), kJSPropertyAttributeNone,
-                        nullptr);
-  }
-  JSPropertyNameArrayRelease(names);
+  for (const auto key : props.keys()) js::setProperty(ctx, merged, key, props.at(key)->jsValue());
 }
 
 void EventHandlers::dispatch(JSContextRef ctx, int tag, const std::string& eventName,

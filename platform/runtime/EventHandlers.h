@@ -1,8 +1,9 @@
 #pragma once
 
 // The bundle's event handler props of the mounted components: for each tag,
-// the props object the bundle gave, merged over the earlier ones, so that an
-// update that leaves a handler out keeps the earlier one.
+// the props the bundle gave (as already read, so that no getter runs again),
+// merged over the earlier ones, so that an update that leaves a handler out
+// keeps the earlier one.
 // Threads: JavaScript thread only; `clear` runs before the context is
 // released.
 
@@ -13,12 +14,14 @@
 
 #include "foundation/Dictionary.h"
 #include "js/ProtectedValue.h"
+#include "runtime/RawProps.h"
 
 namespace runtime {
 
 class EventHandlers {
  public:
-  void merge(JSContextRef ctx, int tag, JSObjectRef props);
+  // `props` must have been parsed.
+  void merge(JSContextRef ctx, int tag, const RawProps& props);
   void remove(int tag) { props_.erase(tag); }
   void clear() { props_.clear(); }
   // Calls the handler of the event, if the component has one.

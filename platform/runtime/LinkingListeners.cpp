@@ -12,7 +12,8 @@ namespace runtime {
 void LinkingListeners::install(JSContextRef ctx, JSObjectRef host) {
   js::assertOnJavaScriptThread();
   auto addListener = [this](JSContextRef c, JSObjectRef, std::span<const JSValueRef> arguments) -> JSValueRef {
-    const std::string kind = arguments.empty() ? "" : js::toString(c, arguments[0]);
+    const bool named = !arguments.empty() && JSValueIsString(c, arguments[0]);
+    const std::string kind = named ? js::toString(c, arguments[0]) : "";
     if (arguments.size() < 2 || (kind != "url" && kind != "userActivity") || !JSValueIsObject(c, arguments[1]) ||
         !JSObjectIsFunction(c, JSValueToObject(c, arguments[1], nullptr))) {
       throw js::Exception("host.linking.addListener(kind, fn) needs \"url\" or \"userActivity\" and a function",

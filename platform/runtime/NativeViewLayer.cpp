@@ -24,14 +24,14 @@ JSValueRef argument(JSContextRef ctx, std::span<const JSValueRef> arguments, siz
   return index < arguments.size() ? arguments[index] : JSValueMakeUndefined(ctx);
 }
 
-// The bundle's props object, or null for left-out props.
-JSObjectRef propsArgument(JSContextRef ctx, JSValueRef value, const std::string& call) {
-  if (JSValueIsUndefined(ctx, value)) return nullptr;
+// The bundle's props object, not yet read; empty for left-out props.
+RawProps propsArgument(JSContextRef ctx, JSValueRef value, const std::string& call) {
+  if (JSValueIsUndefined(ctx, value)) return RawProps();
   if (!JSValueIsObject(ctx, value) || JSValueIsArray(ctx, value)) {
     throw js::Exception(call + ": props must be an object, got " + js::describeValue(ctx, value),
                         js::ErrorKind::TypeError);
   }
-  return JSValueToObject(ctx, value, nullptr);
+  return RawProps(ctx, JSValueToObject(ctx, value, nullptr));
 }
 
 // The bundle's side of the mounted views, and the main thread's side.
@@ -56,8 +56,9 @@ class NativeViewLayer : public std::enable_shared_from_this<NativeViewLayer> {
                       std::span<const JSValueRef> arguments);
 
   int mountedTag(JSContextRef ctx, JSValueRef value, const std::string& call) const;
-  static SharedViewProps parse(const ComponentDescriptor& descriptor, const SharedViewProps& source,
-                               JSContextRef ctx, JSObjectRef props);
+  // Reads the bundle's props (its getters run here, and only here) and makes
+  // the record; `raw` keeps the values read.
+  static SharedViewProps parse(const ComponentDescriptor& descriptor, const SharedViewProps& source, RawProps& raw);
   // Runs work with the main thread's mounting manager and waits; failures
   // come back as js::Exception prefixed with `call`.
   void onMain(const std::string& call, const std::function<void(MountingManager&)>& work);
@@ -109,9 +110,9 @@ void NativeViewLayer::teardown() {
 }
 
 SharedViewProps NativeViewLayer::parse(const ComponentDescriptor& descriptor, const SharedViewProps& source,
-                                       JSContextRef ctx, JSObjectRef props) {
+                                       RawProps& raw) {
   try {
-    return descriptor.cloneProps(source, props ? RawProps(ctx, props) : RawProps());
+    return descriptor.cloneProps(source, raw);
   } catch (const js::Exception&) {
     throw;
   } catch (const std::exception& failure) {
@@ -172,13 +173,14 @@ JSValueRef NativeViewLayer::mount(JSContextRef ctx, std::span<const JSValueRef> 
     throw js::Exception(call + ": no native component is registered under the name " +
                         js::describeValue(ctx, component) + " (registered: " + (known.empty() ? "none" : known) + ")");
   }
-  JSObjectRef propsObject = propsArgument(ctx, argument(ctx, arguments, 1), call + "(component, props)");
-  SharedViewProps props = parse(*descriptor, nullptr, ctx, propsObject);
+  RawProps raw = propsArgument(ctx, argument(ctx, arguments, 1), call + "(component, props)");
+  SharedViewProps props = parse(*descriptor, nullptr, raw);
 
+  // None of the bundle's code runs from here on.
   const int tag = nextTag_++;
   auto eventEmitter = std::make_shared<const EventEmitter>(tag, queue_, handlers_);
   onMain(call, [&](MountingManager& mounting) { mounting.mount(tag, name, props, eventEmitter); });
-  handlers_->merge(ctx, tag, propsObject);
+  handlers_->merge(ctx, tag, raw);
   mounted_.emplace(tag, Mounted{std::move(descriptor), std::move(props)});
   return JSValueMakeNumber(ctx, tag);
 }
@@ -186,12 +188,24 @@ JSValueRef NativeViewLayer::mount(JSContextRef ctx, std::span<const JSValueRef> 
 JSValueRef NativeViewLayer::update(JSContextRef ctx, std::span<const JSValueRef> arguments) {
   const std::string call = "host.views.update";
   const int tag = mountedTag(ctx, argument(ctx, arguments, 0), call);
-  JSObjectRef propsObject = propsArgument(ctx, argument(ctx, arguments, 1), call + "(tag, props)");
-  auto& mounted = mounted_.at(tag);
-  SharedViewProps props = parse(*mounted.descriptor, mounted.props, ctx, propsObject);
+  RawProps raw = propsArgument(ctx, argument(ctx, arguments, 1), call + "(tag, props)");
+  // Reading the props runs the bundle's getters, which may unmount or update
+  // this very view: parse over copies, then look the view up again.
+  const Mounted before = mounted_.at(tag);
+  SharedViewProps props = parse(*before.descriptor, before.props, raw);
+  const auto now = mounted_.find(tag);
+  if (now == mounted_.end()) {
+    throw js::Exception(call + ": the view under tag " + std::to_string(tag) +
+                        " was unmounted while its props were read");
+  }
+  if (now->second.props != before.props) {
+    throw js::Exception(call + ": the view under tag " + std::to_string(tag) +
+                        " was updated while its props were read");
+  }
+  // None of the bundle's code runs from here on: `now` stays valid.
   onMain(call, [&](MountingManager& mounting) { mounting.update(tag, props); });
-  handlers_->merge(ctx, tag, propsObject);
-  mounted.props = std::move(props);
+  now->second.props = std::move(props);
+  handlers_->merge(ctx, tag, raw);
   return JSValueMakeUndefined(ctx);
 }
 

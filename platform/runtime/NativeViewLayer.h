@@ -14,6 +14,11 @@
 //   component gives, when it throws a js::Exception); nothing is mounted or
 //   changed then. An unknown component name, a tag that names no mounted view
 //   and arguments of the wrong kind throw an Error that says which.
+// - The props are read once, before anything is applied; that is the only
+//   time the bundle's code (getters, Proxy traps) runs during a call, and it
+//   may mount, update or unmount views itself. An update whose own view was
+//   unmounted or updated meanwhile throws an Error that says so and changes
+//   nothing more.
 // - Each mounted view gets an event emitter whose events reach the handler
 //   props (`onChange`, ...) of the props the bundle gave.
 // - `host.simulate` holds `press` and every registered simulation.

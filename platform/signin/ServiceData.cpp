@@ -6,7 +6,11 @@
 #include <initializer_list>
 #include <limits>
 #include <stdexcept>
+#include <string_view>
+#include <utility>
+#include <vector>
 
+#include "foundation/EscapedText.h"
 #include "signin/SignInError.h"
 
 namespace signin {
@@ -15,16 +19,70 @@ namespace {
 
 using nlohmann::json;
 
+// No answer of the file nests deeper than 7 levels; the reading below copies
+// values recursively, so a deeper file is refused before it is built.
+constexpr std::size_t kMaxNesting = 32;
+
 [[noreturn]] void fail(const std::string& where, const std::string& what) {
   throw std::runtime_error("sign-in data: " + where + ": " + what);
 }
+
+// A first reading of the text that builds nothing and stops at the first
+// object or array nested deeper than kMaxNesting, remembering the keys that
+// lead to it. The parser keeps its own nesting on the heap, so neither
+// reading recurses.
+class NestingCheck final : public nlohmann::json_sax<json> {
+ public:
+  bool tooDeep() const { return tooDeep_; }
+  // The keys of the objects around the value that is too deep.
+  std::string where() const {
+    std::string path;
+    for (const auto& [depth, key] : keys_) path += (path.empty() ? "" : ".") + key;
+    return path.empty() ? "the file" : foundation::echoedText(path);
+  }
+
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return enter(); }
+  // A key ends the value of the object's key before it.
+  bool key(string_t& key) override {
+    while (!keys_.empty() && keys_.back().first >= depth_) keys_.pop_back();
+    keys_.emplace_back(depth_, key);
+    return true;
+  }
+  bool end_object() override { return leave(); }
+  bool start_array(std::size_t) override { return enter(); }
+  bool end_array() override { return leave(); }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+ private:
+  bool enter() {
+    tooDeep_ = ++depth_ > kMaxNesting;
+    return !tooDeep_;
+  }
+  // The keys met inside the container that ends are done with.
+  bool leave() {
+    --depth_;
+    while (!keys_.empty() && keys_.back().first > depth_) keys_.pop_back();
+    return true;
+  }
+
+  std::size_t depth_ = 0;
+  bool tooDeep_ = false;
+  std::vector<std::pair<std::size_t, std::string>> keys_;  // (depth of the object, key)
+};
 
 void allowOnly(const json& object, const std::string& where, std::initializer_list<const char*> keys) {
   if (!object.is_object()) fail(where, "must be an object");
   for (const auto& item : object.items()) {
     bool known = false;
     for (const char* key : keys) known = known || item.key() == key;
-    if (!known) fail(where, "unknown key \"" + item.key() + "\"");
+    if (!known) fail(where, "unknown key \"" + foundation::echoedText(item.key()) + "\"");
   }
 }
 
@@ -142,7 +200,13 @@ ServiceData parseServiceData(const std::string& jsonText) {
   // follows one would go unread. JSON text never holds a raw zero byte: the
   // value must end before it, and from it on is text after the value.
   const auto end = jsonText.find('\0');
-  const json root = json::parse(jsonText.substr(0, end), nullptr, false);
+  const std::string_view text = std::string_view(jsonText).substr(0, end);
+  NestingCheck nesting;
+  if (!json::sax_parse(text, &nesting)) {
+    if (nesting.tooDeep()) fail(nesting.where(), "nested deeper than " + std::to_string(kMaxNesting) + " levels");
+    throw std::runtime_error("sign-in data: not valid JSON");
+  }
+  const json root = json::parse(text, nullptr, false);
   if (root.is_discarded()) throw std::runtime_error("sign-in data: not valid JSON");
   if (end != std::string::npos) fail("the file", "text after the JSON value");
   allowOnly(root, "the file", {"storedSignIn", "restoreError", "interactiveSignIn", "addScopes", "disconnectError"});

@@ -6,7 +6,10 @@
 // Contract: `parseServiceData` reads the whole text or throws
 // std::runtime_error naming the first wrong key; unknown keys are errors, so
 // a misspelt key never goes unnoticed. Messages name keys and kinds, never
-// the values (the file holds tokens).
+// the values (the file holds tokens); a key from the file is echoed escaped
+// and cut short (foundation/EscapedText.h). Objects and arrays nested more
+// than 32 deep are refused, naming the keys that lead to them, before
+// anything is built from the text.
 // Threads: any (plain values). `AnswerSequence` is not locked: its owner
 // guards it.
 

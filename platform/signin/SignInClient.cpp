@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "foundation/EscapedText.h"
 #include "signin/ServiceQueue.h"
 #include "signin/SignInError.h"
 
@@ -17,7 +18,7 @@ SignInClient& SignInClient::sharedInstance() {
 
 void SignInClient::loadServiceData(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error("sign-in data: cannot read " + file.string());
+  if (!in) throw std::runtime_error("sign-in data: cannot read " + foundation::echoedText(file.string()));
   std::ostringstream text;
   text << in.rdbuf();
   auto data = parseServiceData(text.str());

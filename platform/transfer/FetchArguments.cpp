@@ -6,6 +6,7 @@
 
 #include "js/Access.h"
 #include "js/HostFunction.h"
+#include "js/Runtime.h"
 #include "js/ThreadCheck.h"
 #include "js/ValueDescription.h"
 #include "js/Values.h"
@@ -41,16 +42,11 @@ std::string textArgument(JSContextRef ctx, JSValueRef value, const std::string& 
   return js::toString(ctx, value);
 }
 
-// The object's own enumerable string keys, as the global Object.keys lists
-// them (a Proxy's traps run), with what they throw passed on.
+// The object's own enumerable string keys, as the engine's Object.keys lists
+// them (a Proxy's traps run; the bundle's replacement of it is never used),
+// with what they throw passed on.
 std::vector<std::string> ownKeys(JSContextRef ctx, JSObjectRef object) {
-  JSObjectRef objectConstructor = js::asObject(ctx, js::getProperty(ctx, JSContextGetGlobalObject(ctx), "Object"));
-  JSObjectRef keysFunction = js::asFunction(ctx, js::asObject(ctx, js::getProperty(ctx, objectConstructor, "keys")));
-  JSValueRef exception = nullptr;
-  JSValueRef argument = object;
-  JSValueRef listed = JSObjectCallAsFunction(ctx, keysFunction, nullptr, 1, &argument, &exception);
-  if (exception) throw js::ThrownValue(ctx, exception);
-  JSObjectRef keys = js::asArray(ctx, js::asObject(ctx, listed));
+  JSObjectRef keys = js::Runtime::current().intrinsics().keys(ctx, object);
   std::vector<std::string> names;
   const size_t count = js::arrayLength(ctx, keys);
   for (size_t i = 0; i < count; ++i) names.push_back(js::asString(ctx, js::elementAt(ctx, keys, i)));

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "foundation/ASCIILowercase.h"
+#include "foundation/EscapedText.h"
 
 namespace ui {
 
@@ -63,14 +64,16 @@ std::variant<LaunchArguments, LaunchArgumentsError> parseLaunchArguments(
       auto text = value(i);
       if (!text) return LaunchArgumentsError{"--open-url needs a URL"};
       auto url = absoluteURL(*text);
-      if (!url) return LaunchArgumentsError{"--open-url: not an absolute URL: " + *text};
+      if (!url) return LaunchArgumentsError{"--open-url: not an absolute URL: " + foundation::echoedText(*text)};
       result.events.emplace_back(*url);
     } else if (option == "--continue-activity") {
       auto type = value(i);
       auto text = type ? value(i) : std::nullopt;
       if (!type || !text) return LaunchArgumentsError{"--continue-activity needs a type and a URL"};
       auto url = absoluteURL(*text);
-      if (!url) return LaunchArgumentsError{"--continue-activity: not an absolute URL: " + *text};
+      if (!url) {
+        return LaunchArgumentsError{"--continue-activity: not an absolute URL: " + foundation::echoedText(*text)};
+      }
       result.events.emplace_back(foundation::NSUserActivity{*type, *url});
     } else if (facilityOption != facilityOptions.end()) {
       auto given = value(i);
@@ -79,7 +82,7 @@ std::variant<LaunchArguments, LaunchArgumentsError> parseLaunchArguments(
       }
       result.facilityOptions.push_back({*facilityOption, *given});
     } else {
-      return LaunchArgumentsError{"unknown option: " + std::string(option)};
+      return LaunchArgumentsError{"unknown option: " + foundation::echoedText(option)};
     }
   }
   return result;

@@ -8,6 +8,8 @@
 //   quorin-host [--package DIR] [FACILITY-OPTION VALUE]... [--open-url URL]...
 //               [--continue-activity TYPE URL]... [--help]
 //
+// An error message echoes what it refuses escaped and cut short
+// (foundation/EscapedText.h), so that an argument cannot forge a line.
 // Threads: any (pure function).
 
 #include <filesystem>

@@ -178,7 +178,8 @@ class ButtonPropsParsing : public ::testing::Test {
     testsupport::runOnJSThread(runtime, [&](JSContextRef ctx) {
       JSObjectRef object = JSValueToObject(ctx, testsupport::evaluateValue(ctx, "(" + script + ")"), nullptr);
       try {
-        parsed = std::static_pointer_cast<const Props>(descriptor.cloneProps(source, runtime::RawProps(ctx, object)));
+        runtime::RawProps raw(ctx, object);
+        parsed = std::static_pointer_cast<const Props>(descriptor.cloneProps(source, raw));
       } catch (const std::exception& error) {
         failure = error.what();
       } catch (const js::ThrownValue& thrown) {

@@ -38,6 +38,8 @@ TEST(ServiceData, ReadsEveryAnswerKind) {
 TEST(ServiceData, RefusesBadDataNamingTheKeyButNeverAValue) {
   using namespace std::string_literals;
   const std::string codeRange = ": must be an integer from -2147483648 to 2147483647";
+  const std::string tooDeep = ": nested deeper than 32 levels";
+  const auto nested = [](size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
   const struct {
     std::string text;
     std::string message;
@@ -60,6 +62,21 @@ TEST(ServiceData, RefusesBadDataNamingTheKeyButNeverAValue) {
        "sign-in data: storedSignIn.grantedScopes: must be a list of strings"},
       {R"({"storedSignIn": {"tokenRefresh": [{"accessToken": 1}]}})",
        "sign-in data: storedSignIn.tokenRefresh.accessToken: must be a string or null"},
+      // A key from the file is echoed escaped and cut short.
+      {R"({"storedSignIn": {"a\nquorin-host: forged\u001b[0m\u202e": 1}})",
+       R"(sign-in data: storedSignIn: unknown key "a\nquorin-host: forged\x1b[0m\u202e")"},
+      {R"({")" + std::string(5000, 'k') + R"(": 1})",
+       "sign-in data: the file: unknown key \"" + std::string(200, 'k') + "\u2026\""},
+      // Nesting deeper than 32 is refused before anything is built from it,
+      // naming the keys that lead there; 32 is read as usual.
+      {R"({"interactiveSignIn": )" + nested(100000) + "}", "sign-in data: interactiveSignIn" + tooDeep},
+      {R"({"interactiveSignIn": )" + std::string(100000, '['), "sign-in data: interactiveSignIn" + tooDeep},
+      {nested(100000), "sign-in data: the file" + tooDeep},
+      {R"({"interactiveSignIn": )" + nested(31) + "}", "sign-in data: interactiveSignIn: must be an object"},
+      {R"({"interactiveSignIn": )" + nested(32) + "}", "sign-in data: interactiveSignIn" + tooDeep},
+      {R"({"restoreError": {"code": 1}, "addScopes": [{"error": {}}, {"user": {"profile": {"na\nme": )" + nested(40) +
+           "}}}]}",
+       "sign-in data: addScopes.user.profile.na\\nme" + tooDeep},
   };
   for (const auto& c : cases) {
     try {

@@ -42,6 +42,11 @@ TEST(LaunchArguments, WithoutAURLToOpenTheLaunchHasNone) {
 }
 
 TEST(LaunchArguments, RefusesWhatItCannotUse) {
+  // What is echoed comes escaped, so that it cannot forge a line, and cut
+  // after 200 bytes at a character's start.
+  const std::string longURL = "x" + std::string(128 * 1024, 'y');
+  const std::string cutInACharacter = std::string(199, 'a') + "\u00e9\u00e9";
+  const std::string cut = "\u2026";
   const std::vector<std::pair<std::vector<const char*>, std::string>> cases{
       {{"--verbose"}, "unknown option: --verbose"},
       {{"--signin-data", "x.json"}, "unknown option: --signin-data"},  // not registered here
@@ -51,6 +56,11 @@ TEST(LaunchArguments, RefusesWhatItCannotUse) {
       {{"--answers", ""}, "--answers needs a file"},
       {{"--open-url", "chat/1"}, "--open-url: not an absolute URL: chat/1"},
       {{"--continue-activity", "type"}, "--continue-activity needs a type and a URL"},
+      {{"--x\nquorin-host: forged line"}, "unknown option: --x\\nquorin-host: forged line"},
+      {{"--open-url", "\x1b[2Jbad\r\u009b\u202e"}, "--open-url: not an absolute URL: \\x1b[2Jbad\\r\\u009b\\u202e"},
+      {{"--continue-activity", "type", "\tno url"}, "--continue-activity: not an absolute URL: \\tno url"},
+      {{"--open-url", longURL.c_str()}, "--open-url: not an absolute URL: x" + std::string(199, 'y') + cut},
+      {{cutInACharacter.c_str()}, "unknown option: " + std::string(199, 'a') + cut},
   };
   for (const auto& [arguments, message] : cases) {
     SCOPED_TRACE(message);
