@@ -27,7 +27,6 @@
 #include <string>
 #include <vector>
 
-#include "foundation/MainThreadTask.h"
 #include "google-signin-bridge/SignInSettings.h"
 #include "google-signin-bridge/generated/HybridGoogleSigninBridgeSpec_base.h"
 #include "google-signin-bridge/generated/HybridGoogleSigninBridgeSpec_protocol.h"

@@ -3,6 +3,7 @@
 #include <functional>
 #include <utility>
 
+#include "appframework/AwaitCompletion.h"
 #include "foundation/MainQueue.h"
 #include "foundation/ThreadCheck.h"
 #include "google-signin-bridge/CanonicalText.h"
@@ -18,9 +19,8 @@ namespace quorin::googlesignin {
 
 namespace {
 
-using foundation::MainThreadTask;
+using appframework::Task;
 using foundation::NSError;
-using foundation::TaskOutcome;
 using signin::SignInClient;
 
 constexpr const char* kNoUserForScopes = "No signed-in Google user. Sign in before requesting additional scopes.";
@@ -35,19 +35,26 @@ constexpr const char* kRevokeMismatch =
     "emailOrUniqueId does not match the current signed-in user on iOS. Only the active session can be revoked; call "
     "signIn() first or use signOut().";
 
+// What a library answer gave the waiting body: its result or its failure.
 template <class T>
-using Deliver = std::function<void(TaskOutcome<T>)>;
+struct Outcome {
+  std::optional<T> value;
+  std::exception_ptr failure;
+};
 
 template <class T>
-TaskOutcome<T> succeed(T value) {
+using Deliver = std::function<void(Outcome<T>)>;
+
+template <class T>
+Outcome<T> succeed(T value) {
   return {std::move(value), nullptr};
 }
 template <class T, class Failure>
-TaskOutcome<T> fail(Failure failure) {
+Outcome<T> fail(Failure failure) {
   return {std::nullopt, std::make_exception_ptr(std::move(failure))};
 }
 template <class T>
-T unwrap(TaskOutcome<T> outcome) {
+T unwrap(Outcome<T> outcome) {
   if (outcome.failure) std::rethrow_exception(outcome.failure);
   return std::move(*outcome.value);
 }
@@ -56,15 +63,16 @@ T unwrap(TaskOutcome<T> outcome) {
 // queued on the main queue, so that it starts after the body began to wait.
 template <class T>
 auto answerOf(std::function<void(Deliver<T>)> call) {
-  return foundation::awaitCompletion<TaskOutcome<T>>([call = std::move(call)](Deliver<T> deliver) {
+  appframework::CompletionStart<Outcome<T>> queued = [call = std::move(call)](Deliver<T> deliver) {
     foundation::MainQueue::shared().post([call, deliver] { call(deliver); });
-  });
+  };
+  return appframework::awaitCompletion<Outcome<T>>(std::move(queued));
 }
 
 // Waits for the library's answer to `call`, made right away.
 template <class T>
 auto directAnswerOf(std::function<void(Deliver<T>)> call) {
-  return foundation::awaitCompletion<TaskOutcome<T>>(std::move(call));
+  return appframework::awaitCompletion<Outcome<T>>(std::move(call));
 }
 
 OneTapResponse responseOf(OneTapResponseType type) {
@@ -77,7 +85,7 @@ OneTapResponse successResponse(OneTapSuccessData data) {
 
 // A library error that no response stands for fails the sign-in with the
 // error's own description.
-TaskOutcome<OneTapResponse> responseOfError(const NSError& error) {
+Outcome<OneTapResponse> responseOfError(const NSError& error) {
   if (auto mapped = mapSignInError(error)) return succeed(std::move(*mapped));
   return fail<OneTapResponse>(GoogleSignInNativeError::oneTapStartFailed(error.localizedDescription()));
 }
@@ -107,7 +115,7 @@ signin::SignInClient::ResultCompletion authorizationAnswer(Deliver<OneTapAuthori
 
 }  // namespace
 
-MainThreadTask<OneTapResponse> signInBody() {
+Task<OneTapResponse> signInBody() {
   if (auto user = SignInClient::sharedInstance().currentUser()) {
     co_return successResponse(makeSuccessData(*user, std::nullopt));
   }
@@ -116,7 +124,7 @@ MainThreadTask<OneTapResponse> signInBody() {
   co_return response;
 }
 
-MainThreadTask<OneTapResponse> restorePreviousSignIn() {
+Task<OneTapResponse> restorePreviousSignIn() {
   std::function<void(Deliver<OneTapResponse>)> call =
       [](Deliver<OneTapResponse> deliver) {
     SignInClient::sharedInstance().restorePreviousSignIn(
@@ -130,7 +138,7 @@ MainThreadTask<OneTapResponse> restorePreviousSignIn() {
   co_return unwrap(std::move(outcome));
 }
 
-MainThreadTask<OneTapResponse> interactiveSignIn(SignInSettings settings) {
+Task<OneTapResponse> interactiveSignIn(SignInSettings settings) {
   auto presenter = topViewController();
   if (!presenter) throw GoogleSignInNativeError::noActivity();
   std::optional<std::vector<std::string>> additionalScopes;
@@ -182,8 +190,8 @@ OneTapSuccessData makeSuccessData(const signin::SignedInUser& user, const std::o
                                idToken ? idToken->tokenString : std::string(), textOrNull(serverAuthCode));
 }
 
-MainThreadTask<OneTapAuthorizationResult> requestAdditionalScopes(std::vector<std::string> requestedScopes,
-                                                                  SignInSettings settings) {
+Task<OneTapAuthorizationResult> requestAdditionalScopes(std::vector<std::string> requestedScopes,
+                                                        SignInSettings settings) {
   auto presenter = topViewController();
   if (!presenter) throw GoogleSignInNativeError::noActivity();
   auto& client = SignInClient::sharedInstance();
@@ -204,7 +212,7 @@ MainThreadTask<OneTapAuthorizationResult> requestAdditionalScopes(std::vector<st
   co_return unwrap(std::move(outcome));
 }
 
-MainThreadTask<OneTapAuthorizationResult> requestAdditionalScopesWithOfflineAccess(
+Task<OneTapAuthorizationResult> requestAdditionalScopesWithOfflineAccess(
     std::vector<std::string> requestedScopes, std::shared_ptr<ui::UIViewController> presenter, SignInSettings settings) {
   std::optional<std::string> hint;
   if (auto user = SignInClient::sharedInstance().currentUser(); user && user->profile()) hint = user->profile()->email;
@@ -242,7 +250,7 @@ OneTapAuthorizationResult makeAuthorizationResult(const std::shared_ptr<signin::
   }
 }
 
-MainThreadTask<GetTokensResponse> getTokensBody() {
+Task<GetTokensResponse> getTokensBody() {
   auto user = SignInClient::sharedInstance().currentUser();
   if (!user) throw GoogleSignInNativeError::signInRequired(kNoUserForTokens);
   if (auto authorizer = std::dynamic_pointer_cast<signin::TokenAuthorizer>(user->fetcherAuthorizer())) {
@@ -255,7 +263,7 @@ MainThreadTask<GetTokensResponse> getTokensBody() {
   co_return tokens;
 }
 
-MainThreadTask<GetTokensResponse> fetchTokens(std::shared_ptr<signin::AuthorizationState> state) {
+Task<GetTokensResponse> fetchTokens(std::shared_ptr<signin::AuthorizationState> state) {
   std::function<void(Deliver<GetTokensResponse>)> call =
       [state](Deliver<GetTokensResponse> deliver) {
     state->performActionWithFreshTokens([deliver](std::optional<std::string> accessToken,
@@ -274,7 +282,7 @@ MainThreadTask<GetTokensResponse> fetchTokens(std::shared_ptr<signin::Authorizat
   co_return unwrap(std::move(outcome));
 }
 
-MainThreadTask<GetTokensResponse> fetchTokensViaRefreshIfNeeded(std::shared_ptr<signin::SignedInUser> user) {
+Task<GetTokensResponse> fetchTokensViaRefreshIfNeeded(std::shared_ptr<signin::SignedInUser> user) {
   std::function<void(Deliver<GetTokensResponse>)> call =
       [user](Deliver<GetTokensResponse> deliver) {
     user->refreshTokensIfNeeded([deliver](std::shared_ptr<signin::SignedInUser> refreshed,
@@ -294,7 +302,7 @@ MainThreadTask<GetTokensResponse> fetchTokensViaRefreshIfNeeded(std::shared_ptr<
   co_return unwrap(std::move(outcome));
 }
 
-MainThreadTask<void> clearCachedAccessTokenBody(std::string cachedToken) {
+Task<void> clearCachedAccessTokenBody(std::string cachedToken) {
   auto user = SignInClient::sharedInstance().currentUser();
   if (!user) throw GoogleSignInNativeError::signInRequired(kNoUserForClearing);
   if (!cachedToken.empty() && !canonicallyEqual(cachedToken, user->accessToken().tokenString)) {
@@ -306,7 +314,7 @@ MainThreadTask<void> clearCachedAccessTokenBody(std::string cachedToken) {
   co_return;
 }
 
-MainThreadTask<void> signOutBody() {
+Task<void> signOutBody() {
   SignInClient::sharedInstance().signOut();
   co_return;
 }
@@ -321,12 +329,12 @@ void ensureCurrentUserMatches(const std::string& emailOrUniqueId) {
   throw GoogleSignInNativeError::oneTapStartFailed(kRevokeMismatch);
 }
 
-MainThreadTask<void> revokeAccessBody(std::string emailOrUniqueId) {
+Task<void> revokeAccessBody(std::string emailOrUniqueId) {
   ensureCurrentUserMatches(emailOrUniqueId);
   std::function<void(std::function<void(std::optional<NSError>)>)> disconnect = [](auto deliver) {
     foundation::MainQueue::shared().post([deliver] { SignInClient::sharedInstance().disconnect(deliver); });
   };
-  const auto error = co_await foundation::awaitCompletion<std::optional<NSError>>(std::move(disconnect));
+  const auto error = co_await appframework::awaitCompletion<std::optional<NSError>>(std::move(disconnect));
   // The library's own error, not wrapped.
   if (error) throw *error;
 }

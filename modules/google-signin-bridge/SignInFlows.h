@@ -1,9 +1,9 @@
 #pragma once
 
 // The asynchronous steps of the sign-in module object. Each is a body or a
-// part of one: it runs on the main thread and waits for the sign-in
-// library's answer, which its completion callback turns into the result or
-// the failure.
+// part of one: a task on the main queue's executor that waits for the
+// sign-in library's answer, which its completion callback turns into the
+// result or the failure.
 // Threads: main thread, except where a function says otherwise.
 
 #include <memory>
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/MainThreadTask.h"
+#include "appframework/Task.h"
 #include "foundation/NSError.h"
 #include "google-signin-bridge/SignInSettings.h"
 #include "google-signin-bridge/generated/GetTokensResponse.h"
@@ -26,21 +26,21 @@
 namespace quorin::googlesignin {
 
 // Sign-in flows.
-foundation::MainThreadTask<OneTapResponse> signInBody();
-foundation::MainThreadTask<OneTapResponse> restorePreviousSignIn();
-foundation::MainThreadTask<OneTapResponse> interactiveSignIn(SignInSettings settings);
+appframework::Task<OneTapResponse> signInBody();
+appframework::Task<OneTapResponse> restorePreviousSignIn();
+appframework::Task<OneTapResponse> interactiveSignIn(SignInSettings settings);
 
 // Scopes, tokens, sign-out and revoke.
-foundation::MainThreadTask<OneTapAuthorizationResult> requestAdditionalScopes(std::vector<std::string> requestedScopes,
-                                                                              SignInSettings settings);
-foundation::MainThreadTask<OneTapAuthorizationResult> requestAdditionalScopesWithOfflineAccess(
+appframework::Task<OneTapAuthorizationResult> requestAdditionalScopes(std::vector<std::string> requestedScopes,
+                                                                      SignInSettings settings);
+appframework::Task<OneTapAuthorizationResult> requestAdditionalScopesWithOfflineAccess(
     std::vector<std::string> requestedScopes, std::shared_ptr<ui::UIViewController> presenter, SignInSettings settings);
-foundation::MainThreadTask<GetTokensResponse> getTokensBody();
-foundation::MainThreadTask<GetTokensResponse> fetchTokens(std::shared_ptr<signin::AuthorizationState> state);
-foundation::MainThreadTask<GetTokensResponse> fetchTokensViaRefreshIfNeeded(std::shared_ptr<signin::SignedInUser> user);
-foundation::MainThreadTask<void> clearCachedAccessTokenBody(std::string cachedToken);
-foundation::MainThreadTask<void> signOutBody();
-foundation::MainThreadTask<void> revokeAccessBody(std::string emailOrUniqueId);
+appframework::Task<GetTokensResponse> getTokensBody();
+appframework::Task<GetTokensResponse> fetchTokens(std::shared_ptr<signin::AuthorizationState> state);
+appframework::Task<GetTokensResponse> fetchTokensViaRefreshIfNeeded(std::shared_ptr<signin::SignedInUser> user);
+appframework::Task<void> clearCachedAccessTokenBody(std::string cachedToken);
+appframework::Task<void> signOutBody();
+appframework::Task<void> revokeAccessBody(std::string emailOrUniqueId);
 // Throws unless `emailOrUniqueId` names the current user.
 void ensureCurrentUserMatches(const std::string& emailOrUniqueId);
 

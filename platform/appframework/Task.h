@@ -1,20 +1,31 @@
 #pragma once
 
-// The task layer of asynchronous module functions.
+// The host's one task model: every asynchronous body, on whichever thread it
+// runs, is a `Task<T>`, Asio's awaitable (a C++20 coroutine).
 //
 // Contract:
-// - An asynchronous body is a `Task<T>`: a C++20 coroutine (Asio's awaitable)
-//   that the module interface starts on the shared concurrent executor. It
-//   waits for completion handlers with `co_await` and Asio's
-//   `asio::use_awaitable` (or `asio::async_initiate`), so no thread blocks
-//   while it waits; it resumes on the executor. Work that would block an
-//   executor thread for long (a file copy) runs on a thread of its own that
-//   the task awaits (appframework/OwnThread.h).
+// - A task runs on the executor it is spawned on (`asio::co_spawn`), and
+//   every step of it, after every wait, resumes there: asynchronous module
+//   functions on the shared concurrent executor (appframework/
+//   ConcurrentExecutor.h), bodies that belong to the main thread on the main
+//   queue's executor (`foundation::MainQueue::shared().executor()`).
+// - Moving to another thread is explicit: `co_await runOn(executor, task)`
+//   (appframework/RunOn.h) runs `task` there and resumes the awaiting task
+//   on its own executor. Awaiting another task directly runs it on the
+//   awaiting task's executor.
+// - A task waits for a completion handler with `co_await` (appframework/
+//   AwaitCompletion.h, or Asio's `asio::use_awaitable`), so no thread blocks
+//   while it waits; whichever thread calls the handler, the task resumes on
+//   its executor. Work that would block an executor thread for long (a file
+//   copy) runs on a thread of its own that the task awaits
+//   (appframework/OwnThread.h).
+// - A task whose executor no longer runs work (the main queue closed) is
+//   destroyed without resuming: its frames and their locals are released.
 // - `CancellationError` is the task layer's standard cancellation failure. A
 //   body throws it when its work was cancelled; the bundle's promise is then
 //   rejected with the code "cancelled".
-// Threads: a task runs on threads of the shared concurrent executor, one at a
-// time; the error is a plain value.
+// Threads: a task runs on threads of its executor, one step at a time; the
+// error is a plain value.
 
 #include <asio/awaitable.hpp>
 

@@ -4,11 +4,14 @@
 // answer and the conversion layer listens to.
 //
 // Contract: see bridge/PromiseState.h for settling and listeners.
-// - `startAsync(body)` answers a pending promise at once; the body runs as a
-//   task on the shared concurrent executor, never on the calling thread; when
-//   it returns, the promise is resolved with its value (or nothing), when it
-//   throws, rejected with the failure, in both cases on that executor thread
-//   after the body has finished.
+// - `startAsync(body)` answers a pending promise at once; the body, a task
+//   (appframework/Task.h) or a plain function, is started on the shared
+//   concurrent executor, never run on the calling thread; a task may move to
+//   another thread on its way. When it returns, the promise is resolved with
+//   its value (or nothing), when it throws, rejected with the failure, in both
+//   cases on a thread of that executor after the body has finished. A task
+//   destroyed without finishing (its thread's queue closed) leaves the
+//   promise pending, and dropping the promise drops its listeners.
 // - `makeResolved` answers a promise that is already resolved.
 // - `onResult` and `onFailure` add a listener and answer the same promise.
 // - A promise dropped while pending drops its listeners unsettled.
@@ -20,10 +23,14 @@
 #include <optional>
 #include <utility>
 
-#include "bridge/PromiseState.h"
+#include <asio/co_spawn.hpp>
+#include <asio/detached.hpp>
 #include <asio/post.hpp>
+#include <asio/use_awaitable.hpp>
 
 #include "appframework/ConcurrentExecutor.h"
+#include "appframework/Task.h"
+#include "bridge/PromiseState.h"
 
 namespace bridge {
 
@@ -35,30 +42,12 @@ class ObjectPromise : public std::enable_shared_from_this<ObjectPromise<T>> {
 
   static std::shared_ptr<ObjectPromise> create() { return std::shared_ptr<ObjectPromise>(new ObjectPromise()); }
 
-  static std::shared_ptr<ObjectPromise> startAsync(Body body) {
+  static std::shared_ptr<ObjectPromise> startAsync(appframework::Task<T> body) {
     auto promise = create();
-    asio::post(appframework::sharedConcurrentExecutor(), [promise, body = std::move(body)] {
-      std::exception_ptr failure;
-      if constexpr (std::is_void_v<T>) {
-        try {
-          body();
-        } catch (...) {
-          failure = std::current_exception();
-        }
-        if (!failure) return promise->resolve();
-      } else {
-        std::optional<T> value;
-        try {
-          value.emplace(body());
-        } catch (...) {
-          failure = std::current_exception();
-        }
-        if (!failure) return promise->resolve(std::move(*value));
-      }
-      promise->reject(failure);
-    });
+    asio::co_spawn(appframework::sharedConcurrentExecutor(), settle(promise, std::move(body)), asio::detached);
     return promise;
   }
+  static std::shared_ptr<ObjectPromise> startAsync(Body body) { return startAsync(call(std::move(body))); }
 
   static std::shared_ptr<ObjectPromise> makeResolved() requires std::is_void_v<T> {
     auto promise = create();
@@ -90,6 +79,33 @@ class ObjectPromise : public std::enable_shared_from_this<ObjectPromise<T>> {
 
  private:
   ObjectPromise() = default;
+
+  // Runs `body` and settles `promise` with its outcome, on the task's thread
+  // once the body has finished.
+  static appframework::Task<void> settle(std::shared_ptr<ObjectPromise> promise, appframework::Task<T> body) {
+    // Spawned from a thread of the executor, the task would start right there.
+    co_await asio::post(asio::use_awaitable);
+    std::optional<Value> value;
+    std::exception_ptr failure;
+    try {
+      if constexpr (std::is_void_v<T>) {
+        co_await std::move(body);
+        value.emplace();
+      } else {
+        value.emplace(co_await std::move(body));
+      }
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    if (failure) {
+      promise->reject(failure);
+    } else {
+      promise->state_.resolve(std::move(*value));
+    }
+  }
+
+  // A plain function as a task without waits.
+  static appframework::Task<T> call(Body body) { co_return body(); }
 
   PromiseState<T> state_;
 };

@@ -15,6 +15,12 @@
 //   released; added after the other outcome it is dropped.
 // Threads: every operation is safe from any thread. Listeners must be safe to
 // destroy on any thread.
+//
+// A promise is not a task (appframework/Task.h): it is where a task's outcome
+// meets code that is not a task and cannot wait, the conversion layer and the
+// jobs that settle JavaScript promises. It is settled once from any thread,
+// has any number of listeners, called in order, and its state can be read at
+// once to answer a JavaScript promise that is already settled.
 
 #include <exception>
 #include <functional>

@@ -2,12 +2,12 @@
 
 #include <asio/executor_work_guard.hpp>
 #include <asio/io_context.hpp>
-#include <asio/post.hpp>
 
 #include <atomic>
 #include <mutex>
 #include <thread>
 
+#include "foundation/MainExecutor.h"
 #include "foundation/ThreadCheck.h"
 
 namespace foundation {
@@ -16,8 +16,7 @@ struct MainQueue::State {
   asio::io_context context;
   asio::executor_work_guard<asio::io_context::executor_type> keepAlive{context.get_executor()};
   std::atomic<std::thread::id> mainThread{std::this_thread::get_id()};
-  std::mutex closing;  // orders post() against close()
-  std::atomic<bool> closed{false};
+  MainQueueGate gate;
   std::atomic<bool> stopRequested{false};
 };
 
@@ -39,12 +38,11 @@ MainQueue::MainQueue() : state_(std::make_unique<State>()) {}
 MainQueue::~MainQueue() = default;
 
 void MainQueue::post(std::function<void()> work) {
-  std::lock_guard lock(state_->closing);
-  if (state_->closed) return;
-  // Work still queued when the queue closes is released without running.
-  asio::post(state_->context, [state = state_.get(), work = std::move(work)] {
-    if (!state->closed) work();
-  });
+  executor().execute(std::move(work));
+}
+
+MainExecutor MainQueue::executor() const {
+  return MainExecutor(state_->context, state_->gate);
 }
 
 bool MainQueue::sync(const std::function<void()>& work) {
@@ -101,13 +99,14 @@ void MainQueue::waitPumping(std::shared_future<void> done) {
 
 void MainQueue::close() {
   {
-    std::lock_guard lock(state_->closing);
-    state_->closed = true;
+    std::lock_guard lock(state_->gate.closing);
+    state_->gate.closed = true;
   }
   state_->keepAlive.reset();
   state_->context.stop();
   // Run the queued wrappers, which skip their work now, so that the captures
-  // are released and every thread waiting in sync() returns.
+  // are released (suspended tasks with them) and every thread waiting in
+  // sync() returns.
   state_->context.restart();
   state_->context.poll();
 }

@@ -9,6 +9,9 @@
 //   process's first thread (the queue is made while the executable loads).
 // - `post` queues work from any thread. Work posted after the queue closed
 //   (once the application has ended) is dropped.
+// - `executor()` is the same queue as an Asio executor, on which tasks run
+//   on the main thread (foundation/MainExecutor.h); work handed to it is
+//   ordered with posted work and dropped in the same way.
 // - `sync` runs work on the main thread and waits for it. Called on the main
 //   thread it runs the work inline, so it never deadlocks itself. It answers
 //   false when the work could not run because the main queue has closed.
@@ -24,11 +27,14 @@
 
 namespace foundation {
 
+class MainExecutor;
+
 class MainQueue {
  public:
   static MainQueue& shared();
 
   void post(std::function<void()> work);
+  MainExecutor executor() const;
   bool sync(const std::function<void()>& work);
   bool isMainThread() const;
 

@@ -5,7 +5,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
+#include <memory>
 #include <thread>
+
+#include <asio/post.hpp>
 
 #include "TestObject.h"
 #include "bridge/ObjectPromise.h"
@@ -93,6 +97,19 @@ TEST(ObjectPromise, StartAsyncRunsTheBodyOnTheExecutorAndSettlesThere) {
   });
   promise->onFailure([](const std::exception_ptr&) { FAIL() << "rejected"; });
   EXPECT_EQ(threads.get_future().get(), std::make_pair(true, true));
+}
+
+TEST(ObjectPromise, StartAsyncOnAThreadOfTheExecutorStillQueuesTheBody) {
+  std::promise<bool> ranInsideTheCall;
+  asio::post(appframework::sharedConcurrentExecutor(), [&] {
+    const auto caller = std::this_thread::get_id();
+    auto returned = std::make_shared<std::atomic<bool>>(false);
+    bridge::ObjectPromise<bool>::startAsync([caller, returned] {
+      return std::this_thread::get_id() == caller && !*returned;
+    })->onResult([&](const bool& inside) { ranInsideTheCall.set_value(inside); });
+    *returned = true;
+  });
+  EXPECT_FALSE(ranInsideTheCall.get_future().get());
 }
 
 TEST(ObjectPromise, AFailingBodyRejectsAndListenersOfASettledPromiseRunAtOnceOrNever) {

@@ -1,10 +1,16 @@
-// The main queue's hand-over between threads.
+// The main queue's hand-over between threads, and its executor.
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <thread>
+#include <asio/dispatch.hpp>
+#include <asio/post.hpp>
 
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "foundation/MainExecutor.h"
 #include "foundation/MainQueue.h"
 
 namespace {
@@ -43,6 +49,18 @@ TEST(MainQueue, PostedWorkRunsInOrder) {
   queue.drain();
   ASSERT_EQ(order.size(), 100u);
   for (int i = 0; i < 100; ++i) EXPECT_EQ(order[static_cast<size_t>(i)], i);
+}
+
+TEST(MainQueue, ItsExecutorQueuesBehindPostedWorkAndNeverRunsInline) {
+  auto& queue = MainQueue::shared();
+  queue.adoptCurrentThreadAsMain();
+  std::vector<std::string> order;
+  queue.post([&] { order.push_back("posted"); });
+  asio::post(queue.executor(), [&] { order.push_back("handed over"); });
+  asio::dispatch(queue.executor(), [&] { order.push_back("dispatched on the main thread"); });
+  EXPECT_TRUE(order.empty());
+  queue.drain();
+  EXPECT_EQ(order, (std::vector<std::string>{"posted", "handed over", "dispatched on the main thread"}));
 }
 
 // A thread that asks before any thread adopted the main thread does not
