@@ -153,6 +153,12 @@ TEST_F(HostEndToEnd, MissingPackageOrBundleIsReported) {
   const auto emptyPackage = run({"--package", package.path().string()});
   EXPECT_EQ(emptyPackage.exitCode, 1);
   EXPECT_NE(emptyPackage.err.find("has no main.jsbundle"), std::string::npos) << emptyPackage.err;
+
+  // A package path cannot forge a line of its own.
+  const auto forged = run({"--package", (package / "x\nquorin-host: forged").string()});
+  EXPECT_EQ(forged.exitCode, 1);
+  EXPECT_NE(forged.err.find("x\\nquorin-host: forged has no main.jsbundle"), std::string::npos) << forged.err;
+  EXPECT_EQ(forged.err.find("\nquorin-host: forged"), std::string::npos) << forged.err;
 }
 
 TEST_F(HostEndToEnd, CommandLineErrorsAndHelp) {

@@ -12,18 +12,13 @@
 // a co_await expression twice).
 // Threads: from a task; `work` runs on the new thread.
 
-#include <asio/async_result.hpp>
-#include <asio/post.hpp>
-#include <asio/this_coro.hpp>
-#include <asio/use_awaitable.hpp>
-
 #include <exception>
 #include <functional>
 #include <future>
-#include <memory>
 #include <optional>
 #include <thread>
 
+#include "appframework/AwaitCompletion.h"
 #include "appframework/Task.h"
 #include "foundation/HostThreads.h"
 
@@ -31,32 +26,29 @@ namespace appframework {
 
 template <class T>
 Task<T> onOwnThread(const char* role, const std::function<T()>& work) {
-  auto executor = co_await asio::this_coro::executor;
   std::optional<T> value;
   std::exception_ptr failure;
   std::thread thread;
-  co_await asio::async_initiate<const asio::use_awaitable_t<>, void()>(
-      [&](auto handler) {
-        auto waiting = std::make_shared<decltype(handler)>(std::move(handler));
-        // The task may resume, and free this initiation, as soon as the
-        // thread has posted: the thread starts its work only once `thread`
-        // is stored, and nothing here touches the task after that.
-        std::promise<void> stored;
-        thread = std::thread([&, waiting, executor, start = stored.get_future()] {
-          start.wait();
-          foundation::beginHostThread(role);
-          try {
-            value.emplace(work());
-          } catch (...) {
-            failure = std::current_exception();
-          }
-          // The task resumes on its executor, which never drops a
-          // resumption, and joins this thread there.
-          asio::post(executor, [waiting]() mutable { std::move (*waiting)(); });
-        });
-        stored.set_value();
-      },
-      asio::use_awaitable);
+  CompletionStart<> start = [&](std::function<void()> deliver) {
+    // The task may resume, and free what `start` captured, as soon as the
+    // thread has delivered: the thread starts its work only once `thread`
+    // is stored, and touches nothing of the task after delivering.
+    std::promise<void> stored;
+    thread = std::thread([&, deliver = std::move(deliver), begin = stored.get_future()] {
+      begin.wait();
+      foundation::beginHostThread(role);
+      try {
+        value.emplace(work());
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      // The task resumes on its executor, which never drops a resumption,
+      // and joins this thread there.
+      deliver();
+    });
+    stored.set_value();
+  };
+  co_await awaitCompletion<>(std::move(start));
   thread.join();
   if (failure) std::rethrow_exception(failure);
   co_return std::move(*value);

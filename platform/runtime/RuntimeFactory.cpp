@@ -6,6 +6,7 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "foundation/EscapedText.h"
 #include "foundation/MainQueue.h"
 #include "foundation/NSBundle.h"
 #include "foundation/ThreadCheck.h"
@@ -73,9 +74,10 @@ constexpr std::uintmax_t kLargestBundle = 512u * 1024 * 1024;
 // over the bound is refused before a byte is read; any other file is read
 // only up to the bound.
 std::string readBundle(const std::string& path) {
-  const std::runtime_error tooLarge("the JavaScript bundle " + path + " is larger than 512 MiB");
+  const auto shownPath = foundation::echoedText(path);
+  const std::runtime_error tooLarge("the JavaScript bundle " + shownPath + " is larger than 512 MiB");
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read the JavaScript bundle " + path);
+  if (!in) throw std::runtime_error("cannot read the JavaScript bundle " + shownPath);
   std::error_code error;
   const auto size = std::filesystem::is_regular_file(path, error) ? std::filesystem::file_size(path, error) : 0;
   if (size > kLargestBundle) throw tooLarge;
@@ -152,7 +154,7 @@ void RuntimeFactory::startRuntime(const std::string& moduleName, const std::shar
 
     if (!bundlePath) {
       fail("no JavaScript bundle found: the application package " +
-           foundation::NSBundle::mainBundle()->bundlePath().string() + " has no main.jsbundle");
+           foundation::echoedText(foundation::NSBundle::mainBundle()->bundlePath().string()) + " has no main.jsbundle");
       return;
     }
     std::string source;
