@@ -1,15 +1,11 @@
 #include "testsupport/HttpServer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <stdexcept>
 
 namespace testsupport {
 
@@ -41,16 +37,6 @@ std::string readRequest(int socket) {
 }  // namespace
 
 HttpServer::HttpServer(Responder respond) : respond_(std::move(respond)) {
-  listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof address;
-  if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      ::listen(listener_, 64) != 0 || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
-    throw std::runtime_error("the test server cannot listen on 127.0.0.1");
-  }
-  port_ = ntohs(address.sin_port);
   acceptor_ = std::thread([this] { acceptLoop(); });
 }
 
@@ -63,11 +49,10 @@ HttpServer::~HttpServer() {
   }
   for (auto& worker : workers_) worker.join();
   for (int socket : sockets_) ::close(socket);
-  ::close(listener_);
 }
 
 std::string HttpServer::url(const std::string& target) const {
-  return "http://127.0.0.1:" + std::to_string(port_) + target;
+  return "http://127.0.0.1:" + std::to_string(listener_.port()) + target;
 }
 
 std::vector<std::string> HttpServer::requests() const {
@@ -77,9 +62,7 @@ std::vector<std::string> HttpServer::requests() const {
 
 void HttpServer::acceptLoop() {
   while (!stopping_) {
-    pollfd waiting{listener_, POLLIN, 0};
-    if (::poll(&waiting, 1, 50) <= 0) continue;
-    const int socket = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+    const int socket = listener_.nextConnection();
     if (socket < 0) continue;
     std::lock_guard lock(mutex_);
     sockets_.push_back(socket);

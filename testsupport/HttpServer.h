@@ -22,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include "testsupport/LoopbackListener.h"
+
 namespace testsupport {
 
 class HttpServer {
@@ -48,8 +50,7 @@ class HttpServer {
   void serve(int socket);
 
   Responder respond_;
-  int listener_ = -1;
-  int port_ = 0;
+  LoopbackListener listener_;
   std::atomic<bool> stopping_{false};
   mutable std::mutex mutex_;
   std::vector<std::string> requests_;

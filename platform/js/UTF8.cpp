@@ -35,6 +35,27 @@ std::size_t utf16CutAtOrBefore(std::u16string_view utf16, std::size_t position) 
   return lowSurrogateNext && highSurrogateBefore ? position - 1 : position;
 }
 
+// ICU's conversion of `text`, through it in pieces of at most `pieceLength`
+// cut where `cutAt` allows, each piece making at most `growth` output units
+// for each of its own.
+template <class Output, class Input, class Cut, class Convert>
+Output convertInPieces(Input text, std::size_t pieceLength, std::size_t growth, Cut cutAt, Convert convert) {
+  Output out(text.size() * growth, '\0');
+  std::size_t written = 0;
+  while (!text.empty()) {
+    const std::size_t cut = text.size() <= pieceLength ? text.size() : cutAt(text, pieceLength);
+    int32_t length = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    convert(out.data() + written, static_cast<int32_t>(cut * growth), &length, text.data(), static_cast<int32_t>(cut),
+            kReplacementCharacter, nullptr, &status);
+    if (U_FAILURE(status) && status != U_STRING_NOT_TERMINATED_WARNING) return {};
+    written += static_cast<std::size_t>(length);
+    text.remove_prefix(cut);
+  }
+  out.resize(written);
+  return out;
+}
+
 }  // namespace
 
 bool isASCII(std::string_view text) {
@@ -65,42 +86,14 @@ std::size_t utf8CutAtOrBefore(std::string_view utf8, std::size_t position) {
 
 std::u16string utf16FromUTF8(std::string_view utf8) {
   if (isASCII(utf8)) return std::u16string(utf8.begin(), utf8.end());
-  std::u16string units(utf8.size(), u'\0');
-  std::size_t written = 0;
-  while (!utf8.empty()) {
-    const std::size_t cut =
-        utf8.size() <= kUTF8PieceLength ? utf8.size() : utf8CutAtOrBefore(utf8, kUTF8PieceLength);
-    int32_t length = 0;
-    UErrorCode status = U_ZERO_ERROR;
-    // A piece makes at most one unit per byte.
-    u_strFromUTF8WithSub(units.data() + written, static_cast<int32_t>(cut), &length, utf8.data(),
-                         static_cast<int32_t>(cut), kReplacementCharacter, nullptr, &status);
-    if (U_FAILURE(status) && status != U_STRING_NOT_TERMINATED_WARNING) return {};
-    written += static_cast<std::size_t>(length);
-    utf8.remove_prefix(cut);
-  }
-  units.resize(written);
-  return units;
+  // A byte makes at most one unit.
+  return convertInPieces<std::u16string>(utf8, kUTF8PieceLength, 1, &utf8CutAtOrBefore, &u_strFromUTF8WithSub);
 }
 
 std::string utf8FromUTF16(std::u16string_view utf16) {
   if (isASCIIUnits(utf16)) return std::string(utf16.begin(), utf16.end());
-  std::string out(utf16.size() * 3, '\0');
-  std::size_t written = 0;
-  while (!utf16.empty()) {
-    const std::size_t cut =
-        utf16.size() <= kUTF16PieceLength ? utf16.size() : utf16CutAtOrBefore(utf16, kUTF16PieceLength);
-    int32_t length = 0;
-    UErrorCode status = U_ZERO_ERROR;
-    // A unit makes at most three bytes.
-    u_strToUTF8WithSub(out.data() + written, static_cast<int32_t>(cut * 3), &length, utf16.data(),
-                       static_cast<int32_t>(cut), kReplacementCharacter, nullptr, &status);
-    if (U_FAILURE(status) && status != U_STRING_NOT_TERMINATED_WARNING) return {};
-    written += static_cast<std::size_t>(length);
-    utf16.remove_prefix(cut);
-  }
-  out.resize(written);
-  return out;
+  // A unit makes at most three bytes.
+  return convertInPieces<std::string>(utf16, kUTF16PieceLength, 3, &utf16CutAtOrBefore, &u_strToUTF8WithSub);
 }
 
 std::string wellFormedUTF8(std::string_view utf8) {
