@@ -29,7 +29,7 @@ struct Exchange {
   const BodyDelivery* delivery = nullptr;
   CURL* handle = nullptr;
   bool bodyless = false;  // a HEAD request: no response to it has a body
-  bool headComplete = false;
+  bool readingHead = false;  // between a status line and the blank line after its fields
   std::optional<foundation::NSError> refusal;
   HTTPHeaderFields headers;
   std::uint64_t received = 0;
@@ -178,9 +178,9 @@ size_t collectHeader(char* data, size_t size, size_t count, void* argument) {
   if (line.starts_with("HTTP/")) {
     // A new response begins (after an interim 1xx one): only the final one counts.
     headers.clear();
-    exchange.headComplete = false;
+    exchange.readingHead = true;
   } else if (line == "\r\n" || line == "\n") {
-    exchange.headComplete = true;
+    exchange.readingHead = false;
     if (!checkAnnouncedLength(exchange)) return 0;
   } else if (line.starts_with(' ') || line.starts_with('\t')) {
     // A folded line continues the field before it, and is never a field of
@@ -310,7 +310,7 @@ CurlExchangeResult performCurlExchange(const NSURLRequest& request, const std::a
   const CURLcode code = curl_easy_perform(handle);
   if (exchange.refusal) {
     result.error = std::move(exchange.refusal);
-  } else if (code == CURLE_OUT_OF_MEMORY && !exchange.headComplete) {
+  } else if (code == CURLE_OUT_OF_MEMORY && exchange.readingHead) {
     // curl holds a header line of up to 100 KiB and says no more than this.
     result.error = urlError(NSURLErrorCannotParseResponse, "the response's header fields are too large");
   } else if (code != CURLE_OK) {

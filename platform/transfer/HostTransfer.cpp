@@ -1,9 +1,12 @@
 #include "transfer/HostTransfer.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "js/HostFunction.h"
 #include "js/JSStringHandle.h"
@@ -146,8 +149,14 @@ void installHostTransfer(js::Runtime& runtime, JSContextRef ctx, JSObjectRef hos
     auto completed = [onJSThread, label, body](foundation::NSData, std::optional<NSHTTPURLResponse> response,
                                                std::optional<foundation::NSError> error) {
       FetchOutcome outcome{std::move(response), 0, std::move(error)};
-      // Every piece's job is posted before this one.
-      if (outcome.response) outcome.bodyPieces = body->finish();
+      try {
+        // Every piece's job is posted before this one.
+        if (outcome.response) outcome.bodyPieces = body->finish();
+      } catch (const std::exception& failure) {
+        outcome.response.reset();
+        outcome.error = foundation::NSError{NSURLErrorDomain, NSURLErrorUnknown,
+                                            std::string("the body could not become text: ") + failure.what()};
+      }
       onJSThread([label, outcome = std::move(outcome)](JSContextRef jsContext, RunningFetches& live,
                                                        RunningFetches::iterator found) {
         const auto finished = live.extract(found);
