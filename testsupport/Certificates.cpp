@@ -80,8 +80,8 @@ CertificateFiles CertificateMaker::intermediate(const std::string& name, const C
 CertificateFiles CertificateMaker::server(const std::string& name, const CertificateFiles& issuer,
                                           const std::string& subjectAltName, int days, const KeyOptions& key) {
   auto files = filesFor(name);
-  const std::vector<std::string> extensions{"basicConstraints=CA:FALSE", "extendedKeyUsage=serverAuth",
-                                            "subjectAltName=" + subjectAltName};
+  std::vector<std::string> extensions{"basicConstraints=CA:FALSE", "extendedKeyUsage=serverAuth"};
+  if (!subjectAltName.empty()) extensions.push_back("subjectAltName=" + subjectAltName);
   if (days > 0) {
     std::vector<std::string> arguments{"-keyout", files.key.string(), "-out", files.pem.string(),
                                        "-CA", issuer.pem.string(), "-CAkey", issuer.key.string(),
@@ -146,6 +146,10 @@ const CertificateFiles& TestCertificates::otherHostServer() {
 const CertificateFiles& TestCertificates::otherAuthorityServer() {
   return once("other-authority-server",
               [&] { return maker_.server("other-authority-server", otherAuthority(), "IP:127.0.0.1"); });
+}
+
+const CertificateFiles& TestCertificates::commonNameOnlyServer() {
+  return once("localhost", [&] { return maker_.server("localhost", customAuthority(), ""); });
 }
 
 const CertificateFiles& TestCertificates::systemServer() {

@@ -38,9 +38,10 @@ class CertificateMaker {
   CertificateFiles authority(const std::string& name);
   // A certificate authority issued by another one.
   CertificateFiles intermediate(const std::string& name, const CertificateFiles& issuer);
-  // A TLS server certificate issued by `issuer` for `subjectAltName` (for
-  // example "IP:127.0.0.1"), valid from now for `days` days; a negative count
-  // makes one that expired that many days ago.
+  // A TLS server certificate with the Common Name `name`, issued by `issuer`
+  // for `subjectAltName` (for example "IP:127.0.0.1"; empty for none), valid
+  // from now for `days` days; a negative count makes one that expired that
+  // many days ago.
   CertificateFiles server(const std::string& name, const CertificateFiles& issuer, const std::string& subjectAltName,
                           int days = 7, const KeyOptions& key = {});
 
@@ -67,6 +68,7 @@ class TestCertificates {
   const CertificateFiles& expiredServer();     // custom authority, IP:127.0.0.1, expired
   const CertificateFiles& otherHostServer();   // custom authority, IP:127.0.0.2 and DNS:other.example
   const CertificateFiles& otherAuthorityServer();  // other authority, IP:127.0.0.1
+  const CertificateFiles& commonNameOnlyServer();  // custom authority, CN=localhost, no subjectAltName
   const CertificateFiles& systemServer();      // system root, IP:127.0.0.1
   // Servers for 127.0.0.1 that are weak in one way each.
   const CertificateFiles& weakKeyServer();     // custom authority, a 1024-bit RSA key

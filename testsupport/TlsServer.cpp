@@ -1,10 +1,7 @@
 #include "testsupport/TlsServer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -62,16 +59,7 @@ std::unique_ptr<TlsServer> TlsServer::silent() {
 }
 
 void TlsServer::listen() {
-  listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof address;
-  if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      ::listen(listener_, 64) != 0 || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
-    throw std::runtime_error("the test server cannot listen on 127.0.0.1");
-  }
-  port_ = ntohs(address.sin_port);
+  listener_ = std::make_unique<LoopbackListener>();
   acceptor_ = std::thread([this] { acceptLoop(); });
 }
 
@@ -80,7 +68,6 @@ TlsServer::~TlsServer() {
   if (acceptor_.joinable()) acceptor_.join();
   for (auto& worker : workers_) worker.join();
   for (int socket : silentSockets_) ::close(socket);
-  if (listener_ >= 0) ::close(listener_);
 }
 
 std::vector<std::string> TlsServer::requestHeads() const {
@@ -89,14 +76,12 @@ std::vector<std::string> TlsServer::requestHeads() const {
 }
 
 std::string TlsServer::url(const std::string& target) const {
-  return "https://127.0.0.1:" + std::to_string(port_) + target;
+  return "https://127.0.0.1:" + std::to_string(port()) + target;
 }
 
 void TlsServer::acceptLoop() {
   while (!stopping_) {
-    pollfd waiting{listener_, POLLIN, 0};
-    if (::poll(&waiting, 1, 50) <= 0) continue;
-    const int socket = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+    const int socket = listener_->nextConnection();
     if (socket < 0) continue;
     ++connections_;
     std::lock_guard lock(mutex_);

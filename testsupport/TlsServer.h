@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "testsupport/LoopbackListener.h"
+
 namespace testsupport {
 
 class TlsServer {
@@ -33,7 +35,7 @@ class TlsServer {
   TlsServer(const TlsServer&) = delete;
   TlsServer& operator=(const TlsServer&) = delete;
 
-  int port() const { return port_; }
+  int port() const { return listener_->port(); }
   std::string url(const std::string& target = "/") const;
   // The number of connections accepted so far.
   int connections() const { return connections_; }
@@ -50,8 +52,7 @@ class TlsServer {
   std::string name_;
   struct Context;
   std::unique_ptr<Context> context_;
-  int listener_ = -1;
-  int port_ = 0;
+  std::unique_ptr<LoopbackListener> listener_;
   std::atomic<bool> stopping_{false};
   std::atomic<int> connections_{0};
   mutable std::mutex mutex_;

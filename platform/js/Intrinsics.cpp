@@ -14,10 +14,11 @@ JSValueRef member(JSContextRef ctx, const char* object, const char* name) {
   return getProperty(ctx, JSValueToObject(ctx, builtIn(ctx, object), nullptr), name);
 }
 
-JSValueRef call(JSContextRef ctx, const ProtectedValue& function, std::span<const JSValueRef> arguments) {
+JSValueRef call(JSContextRef ctx, const ProtectedValue& function, std::span<const JSValueRef> arguments,
+               JSObjectRef self = nullptr) {
   JSValueRef exception = nullptr;
   JSValueRef result =
-      JSObjectCallAsFunction(ctx, function.object(), nullptr, arguments.size(), arguments.data(), &exception);
+      JSObjectCallAsFunction(ctx, function.object(), self, arguments.size(), arguments.data(), &exception);
   if (exception) throw ThrownValue(ctx, exception);
   return result;
 }
@@ -33,7 +34,8 @@ Intrinsics::Intrinsics(JSContextRef ctx)
       typeError_(ctx, builtIn(ctx, "TypeError")),
       rangeError_(ctx, builtIn(ctx, "RangeError")),
       functionPrototype_(ctx, member(ctx, "Function", "prototype")),
-      functionCall_(ctx, getProperty(ctx, functionPrototype_.object(), "call")) {}
+      functionCall_(ctx, getProperty(ctx, functionPrototype_.object(), "call")),
+      arrayJoin_(ctx, getProperty(ctx, JSValueToObject(ctx, member(ctx, "Array", "prototype"), nullptr), "join")) {}
 
 bool Intrinsics::isArray(JSContextRef ctx, JSValueRef value) const {
   return JSValueToBoolean(ctx, call(ctx, arrayIsArray_, std::span(&value, 1)));
@@ -62,6 +64,11 @@ JSObjectRef Intrinsics::makeError(JSContextRef ctx, ErrorKind kind, JSValueRef m
   const ProtectedValue& constructor =
       kind == ErrorKind::TypeError ? typeError_ : kind == ErrorKind::RangeError ? rangeError_ : error_;
   return JSObjectCallAsConstructor(ctx, constructor.object(), 1, &message, nullptr);
+}
+
+JSValueRef Intrinsics::concatenate(JSContextRef ctx, JSObjectRef strings) const {
+  JSValueRef separator = makeString(ctx, "");
+  return call(ctx, arrayJoin_, std::span(&separator, 1), strings);
 }
 
 }  // namespace js

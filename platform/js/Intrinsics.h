@@ -4,8 +4,8 @@
 // bundle's values, taken from the global object when the context is made,
 // before any bundle code runs: a bundle that later replaces or deletes
 // `Array.isArray`, `String`, `Object.keys`, `Error`, `TypeError`,
-// `Function.prototype.call` or any other of them changes nothing the host
-// sees, and its replacement is never called.
+// `Function.prototype.call`, `Array.prototype.join` or any other of them
+// changes nothing the host sees, and its replacement is never called.
 //
 // Contract: made right after the context, released before it (the runtime
 // owns one per context and does both). What `isArray`, `string`, `keys` and
@@ -46,6 +46,11 @@ class Intrinsics {
   JSObjectRef functionPrototype() const { return functionPrototype_.object(); }
   // Function.prototype.call.
   JSObjectRef functionCall() const { return functionCall_.object(); }
+  // Array.prototype.join with no separator, applied to an array the host
+  // made of strings: their concatenation. What the engine throws (a
+  // RangeError for a string longer than it holds) is thrown as
+  // js::ThrownValue.
+  JSValueRef concatenate(JSContextRef ctx, JSObjectRef strings) const;
 
  private:
   ProtectedValue arrayIsArray_;
@@ -57,6 +62,7 @@ class Intrinsics {
   ProtectedValue rangeError_;
   ProtectedValue functionPrototype_;
   ProtectedValue functionCall_;
+  ProtectedValue arrayJoin_;
 };
 
 }  // namespace js

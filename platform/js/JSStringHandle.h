@@ -7,10 +7,17 @@
 
 #include <JavaScriptCore/JavaScript.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
 namespace js {
+
+// The longest string the engine holds, in UTF-16 units; creating a longer
+// one ends the process.
+inline constexpr std::size_t kMaximumTextLength = std::numeric_limits<std::int32_t>::max();
 
 class JSStringHandle {
  public:

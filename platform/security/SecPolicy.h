@@ -6,7 +6,8 @@
 // strong enough and every signature below the anchor made with a strong
 // digest (OpenSSL's security level 2: RSA, DSA and DH keys of 2048 bits or
 // more, ECC keys of 224 or more, no SHA-1), and the leaf must be issued to the
-// host name (a DNS name or an IP address) when one is given.
+// host name (a DNS name or an IP address) when one is given: by its
+// subjectAltName, never by its subject's Common Name.
 // Immutable; share freely between threads.
 
 #include <memory>

@@ -43,7 +43,10 @@ bool applyPolicy(X509_STORE_CTX* context, const SecPolicy& policy) {
   const std::string& host = *policy.hostname;
   if (host.empty() || host.find('\0') != std::string::npos) return false;
   if (isIPAddress(host)) return X509_VERIFY_PARAM_set1_ip_asc(parameters, host.c_str()) == 1;
-  X509_VERIFY_PARAM_set_hostflags(parameters, X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS);
+  // Names come from subjectAltName only: OpenSSL would otherwise take a
+  // leaf's Common Name when it lists no DNS name.
+  X509_VERIFY_PARAM_set_hostflags(parameters,
+                                  X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS | X509_CHECK_FLAG_NEVER_CHECK_SUBJECT);
   return X509_VERIFY_PARAM_set1_host(parameters, host.c_str(), host.size()) == 1;
 }
 

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -24,9 +26,15 @@ constexpr long kStalledSeconds = 60;
 struct Exchange {
   const std::atomic<bool>* cancelled = nullptr;
   const ServerTrustStep* serverTrustStep = nullptr;
+  const BodyDelivery* delivery = nullptr;
+  CURL* handle = nullptr;
+  bool bodyless = false;  // a HEAD request: no response to it has a body
+  bool readingHead = false;  // between a status line and the blank line after its fields
   std::optional<foundation::NSError> refusal;
   HTTPHeaderFields headers;
+  std::uint64_t received = 0;
   foundation::NSData body;
+  std::string piece;
 };
 
 foundation::NSError urlError(long code, std::string description) {
@@ -81,10 +89,39 @@ int checkCancelled(void* argument, curl_off_t, curl_off_t, curl_off_t, curl_off_
   return static_cast<Exchange*>(argument)->cancelled->load() ? 1 : 0;
 }
 
+std::string describeLimit(std::size_t limit) {
+  return "the limit of " + std::to_string(limit) + " bytes (the longest text a response can become)";
+}
+
+bool refuse(Exchange& exchange, long code, std::string description) {
+  exchange.refusal = urlError(code, std::move(description));
+  return false;
+}
+
+void handOverPiece(Exchange& exchange) {
+  std::string piece;
+  piece.swap(exchange.piece);
+  exchange.delivery->pieces(std::move(piece));
+}
+
 size_t collectBody(char* data, size_t size, size_t count, void* argument) {
-  auto& body = static_cast<Exchange*>(argument)->body;
-  body.insert(body.end(), data, data + size * count);
-  return size * count;
+  auto& exchange = *static_cast<Exchange*>(argument);
+  const size_t length = size * count;
+  exchange.received += length;
+  if (exchange.received > exchange.delivery->maximumLength) {
+    refuse(exchange, NSURLErrorDataLengthExceedsMaximum,
+           "the response body passed " + describeLimit(exchange.delivery->maximumLength) + " after " +
+               std::to_string(exchange.received) + " bytes");
+    return 0;
+  }
+  if (!exchange.delivery->pieces) {
+    exchange.body.insert(exchange.body.end(), data, data + length);
+    return length;
+  }
+  if (exchange.piece.empty()) exchange.piece.reserve(kBodyPieceLength + CURL_MAX_WRITE_SIZE);
+  exchange.piece.append(data, length);
+  if (exchange.piece.size() >= kBodyPieceLength) handOverPiece(exchange);
+  return length;
 }
 
 std::string_view trim(std::string_view text) {
@@ -94,14 +131,63 @@ std::string_view trim(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
+bool sameName(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
+}
+
+const std::string* fieldValue(const HTTPHeaderFields& fields, std::string_view name) {
+  const auto found =
+      std::find_if(fields.begin(), fields.end(), [name](const auto& field) { return sameName(field.first, name); });
+  return found == fields.end() ? nullptr : &found->second;
+}
+
+// A field value as the server meant it: a bare CR inside it is a space.
+std::string fieldText(std::string_view text) {
+  std::string value(trim(text));
+  std::replace(value.begin(), value.end(), '\r', ' ');
+  return value;
+}
+
+// At the end of the final response's head: a body announced longer than the
+// limit is refused before any of it is read.
+bool checkAnnouncedLength(Exchange& exchange) {
+  long status = 0;
+  curl_easy_getinfo(exchange.handle, CURLINFO_RESPONSE_CODE, &status);
+  if (exchange.bodyless || status < 200 || status == 204 || status == 304) return true;
+  // With a transfer coding, the length is not the body's (and curl ignores it).
+  if (fieldValue(exchange.headers, "Transfer-Encoding")) return true;
+  const std::string* announced = fieldValue(exchange.headers, "Content-Length");
+  if (!announced) return true;
+  std::uint64_t length = 0;
+  const char* end = announced->data() + announced->size();
+  const auto [parsed, error] = std::from_chars(announced->data(), end, length);
+  // What is no length at all is curl's to refuse; a length too long even
+  // for 64 bits is over the limit.
+  if (parsed != end || (error != std::errc() && error != std::errc::result_out_of_range)) return true;
+  const std::size_t limit = exchange.delivery->maximumLength;
+  if (error == std::errc() && length <= limit) return true;
+  return refuse(exchange, NSURLErrorDataLengthExceedsMaximum,
+                "the response body of " + *announced + " bytes is longer than " + describeLimit(limit));
+}
+
 size_t collectHeader(char* data, size_t size, size_t count, void* argument) {
-  auto& headers = static_cast<Exchange*>(argument)->headers;
+  auto& exchange = *static_cast<Exchange*>(argument);
+  auto& headers = exchange.headers;
   const std::string_view line(data, size * count);
   if (line.starts_with("HTTP/")) {
     // A new response begins (after an interim 1xx one): only the final one counts.
     headers.clear();
+    exchange.readingHead = true;
+  } else if (line == "\r\n" || line == "\n") {
+    exchange.readingHead = false;
+    if (!checkAnnouncedLength(exchange)) return 0;
+  } else if (line.starts_with(' ') || line.starts_with('\t')) {
+    // A folded line continues the field before it, and is never a field of
+    // its own (curl refuses one with no field before it).
+    if (!headers.empty()) headers.back().second = fieldText(headers.back().second + " " + fieldText(line));
   } else if (const auto colon = line.find(':'); colon != std::string_view::npos && colon > 0) {
-    headers.emplace_back(std::string(trim(line.substr(0, colon))), std::string(trim(line.substr(colon + 1))));
+    headers.emplace_back(std::string(trim(line.substr(0, colon))), fieldText(line.substr(colon + 1)));
   }
   return size * count;
 }
@@ -113,13 +199,6 @@ bool appendHeader(HeaderList& headers, const std::string& field) {
   (void)headers.release();
   headers.reset(appended);
   return true;
-}
-
-bool hasField(const HTTPHeaderFields& fields, std::string_view name) {
-  return std::any_of(fields.begin(), fields.end(), [name](const auto& field) {
-    return std::equal(field.first.begin(), field.first.end(), name.begin(), name.end(),
-                      [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); });
-  });
 }
 
 // Methods that carry content by their definition: their requests state its
@@ -170,7 +249,7 @@ foundation::NSError errorFor(CURLcode code, const char* detail) {
 }  // namespace
 
 CurlExchangeResult performCurlExchange(const NSURLRequest& request, const std::atomic<bool>& cancelled,
-                                       const ServerTrustStep& serverTrustStep) {
+                                       const ServerTrustStep& serverTrustStep, const BodyDelivery& delivery) {
   initialiseCurlOnce();
   CurlExchangeResult result;
   if (cancelled) {
@@ -181,12 +260,14 @@ CurlExchangeResult performCurlExchange(const NSURLRequest& request, const std::a
   HeaderList headers(nullptr, &curl_slist_free_all);
   bool headersMade = true;
   for (const auto& [name, value] : request.allHTTPHeaderFields) {
-    headersMade = headersMade && appendHeader(headers, name + ": " + value);
+    // "Name;" is curl's form of a field with an empty value; "Name:" would
+    // leave the field out, or remove one that curl adds itself.
+    headersMade = headersMade && appendHeader(headers, value.empty() ? name + ";" : name + ": " + value);
   }
   // No "Expect: 100-continue" round trip before a body, and no form content
   // type that the caller did not give.
   headersMade = headersMade && appendHeader(headers, "Expect:");
-  if (!hasField(request.allHTTPHeaderFields, "Content-Type")) {
+  if (!fieldValue(request.allHTTPHeaderFields, "Content-Type")) {
     headersMade = headersMade && appendHeader(headers, "Content-Type:");
   }
   if (!easy || !headersMade) {
@@ -197,6 +278,9 @@ CurlExchangeResult performCurlExchange(const NSURLRequest& request, const std::a
   Exchange exchange;
   exchange.cancelled = &cancelled;
   exchange.serverTrustStep = &serverTrustStep;
+  exchange.delivery = &delivery;
+  exchange.handle = easy.get();
+  exchange.bodyless = request.HTTPMethod == "HEAD";
   char detail[CURL_ERROR_SIZE] = {};
   CURL* handle = easy.get();
   curl_easy_setopt(handle, CURLOPT_URL, request.url.absoluteString().c_str());
@@ -226,11 +310,15 @@ CurlExchangeResult performCurlExchange(const NSURLRequest& request, const std::a
   const CURLcode code = curl_easy_perform(handle);
   if (exchange.refusal) {
     result.error = std::move(exchange.refusal);
+  } else if (code == CURLE_OUT_OF_MEMORY && exchange.readingHead) {
+    // curl holds a header line of up to 100 KiB and says no more than this.
+    result.error = urlError(NSURLErrorCannotParseResponse, "the response's header fields are too large");
   } else if (code != CURLE_OK) {
     result.error = errorFor(code, detail);
   } else {
     long status = 0;
     curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+    if (delivery.pieces && !exchange.piece.empty()) handOverPiece(exchange);
     result.response = NSHTTPURLResponse{status, std::move(exchange.headers)};
     result.body = std::move(exchange.body);
   }

@@ -1,9 +1,11 @@
 #include "transfer/FetchArguments.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "foundation/ASCIILowercase.h"
 #include "js/Access.h"
 #include "js/HostFunction.h"
 #include "js/Runtime.h"
@@ -65,14 +67,40 @@ foundation::PropertyValue optionsArgument(JSContextRef ctx, JSValueRef value) {
   return options;
 }
 
+// A text refused as a URL may still hold a password, whether it parses or
+// not ("user:secret@host" parses with the scheme "user"): whatever stands
+// between the "//" and the last "@" (or before that "@" when there is no
+// "//") is left out, which can take more than the user information but
+// never less.
+std::string withoutUserInformation(const std::string& text) {
+  const auto at = text.rfind('@');
+  if (at == std::string::npos) return text;
+  const auto slashes = text.rfind("//", at);
+  const auto kept = slashes == std::string::npos ? 0 : slashes + 2;
+  return text.substr(0, kept) + text.substr(at + 1);
+}
+
 foundation::URL urlArgument(JSContextRef ctx, JSValueRef value) {
   const std::string text = textArgument(ctx, value, "url must be a text");
   const auto url = foundation::URL::URLWithString(text);
   if (!url || (url->scheme() != "https" && url->scheme() != "http") || url->host().value_or("").empty()) {
     throw badArgument("url must be an absolute http or https URL with a host",
-                      url ? url->absoluteStringWithoutUserInfo() : text);
+                      withoutUserInformation(url ? url->absoluteStringWithoutUserInfo() : text));
   }
   return *url;
+}
+
+// The fields that frame the message on the wire: the transport states them
+// from the body it sends, and a second statement would let the server read
+// the body differently (a request smuggled inside another).
+bool isFramingField(const std::string& name) {
+  const std::string lowercased = foundation::asciiLowercased(name);
+  return lowercased == "content-length" || lowercased == "transfer-encoding";
+}
+
+// Control characters other than the tab have no place in a field value.
+bool holdsControlCharacter(const std::string& value) {
+  return std::any_of(value.begin(), value.end(), [](unsigned char c) { return (c < 0x20 && c != '\t') || c == 0x7F; });
 }
 
 HTTPHeaderFields headersArgument(JSContextRef ctx, JSValueRef value) {
@@ -89,8 +117,14 @@ HTTPHeaderFields headersArgument(JSContextRef ctx, JSValueRef value) {
                           js::ErrorKind::TypeError);
     }
     std::string text = js::toString(ctx, field);
-    if (text.find_first_of(std::string("\r\n\0", 3)) != std::string::npos) {
-      throw js::Exception("host.transfer.fetch: header \"" + name + "\" holds a line break or NUL character",
+    if (holdsControlCharacter(text)) {
+      throw js::Exception("host.transfer.fetch: header \"" + name +
+                              "\" holds a control character (a line break, NUL or other; only the tab is allowed)",
+                          js::ErrorKind::TypeError);
+    }
+    if (isFramingField(name)) {
+      throw js::Exception("host.transfer.fetch: header \"" + name +
+                              "\" is the transport's own: it is stated from the body that is sent",
                           js::ErrorKind::TypeError);
     }
     fields.emplace_back(name, std::move(text));

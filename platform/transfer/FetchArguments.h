@@ -9,9 +9,12 @@
 //   are no object of plain data; a method that is no HTTP token; a URL that
 //   is no absolute http or https URL with a non-empty host, or holds a zero
 //   byte; headers that are no object whose own enumerable keys are tokens
-//   and whose values are texts without line breaks or zero bytes; a body
-//   that is no text. A URL shown in a message leaves out its user
-//   information.
+//   and whose values are texts without control characters (the tab
+//   allowed), or that name Content-Length or Transfer-Encoding, which the
+//   transport states from the body itself; a body that is no text. A URL
+//   shown in a message leaves out its user information, and so does a text
+//   that does not parse as a URL (everything before its last "@" back to
+//   the "//" goes).
 // - `js::ThrownValue` with what the bundle's own code threw while the
 //   headers were read (a getter, a Proxy trap), unchanged.
 // Threads: JavaScript thread only.

@@ -10,11 +10,17 @@
 //   an object whose values are texts (or undefined or null); `body` a text
 //   (or undefined or null). See transfer/FetchArguments.h.
 // - The answer is always a promise: of `{status, headers, body}` (header
-//   names as the server sent them, a repeated field joined with ", ", the
-//   body as text), or one rejected with an Error saying what failed: a
-//   TypeError naming the bad argument, what the bundle's code threw while its
-//   headers were read, or the transfer's failure (a refused certificate
-//   included) with the method and the URL without its user information.
+//   names as the server sent them, each a field of an object with the
+//   ordinary prototype, `__proto__` too; a repeated field joined with ", ";
+//   the body as text, exactly what js::makeString makes of its bytes), or one
+//   rejected with an Error saying what failed: a TypeError naming the bad
+//   argument, what the bundle's code threw while its headers were read, or
+//   the transfer's failure (a refused certificate included, and a body
+//   longer than kMaximumBodyLength, see transfer/CurlExchange.h) with the
+//   method and the URL without its user information.
+// - A body becomes text while it arrives, on worker threads and then on the
+//   JavaScript thread piece by piece, and is held in at most two forms at
+//   once (see js/TextConversion.h and js/TextAssembly.h).
 // - The JavaScript thread never waits: the request runs on the bridge's
 //   delegate queue and a job posted back to the JavaScript thread settles the
 //   promise. When the runtime shuts down, running requests are cancelled and

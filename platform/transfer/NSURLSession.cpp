@@ -8,8 +8,10 @@ std::shared_ptr<NSURLSession> NSURLSession::sessionWithDelegate(
 }
 
 std::shared_ptr<NSURLSessionDataTask> NSURLSession::dataTaskWithRequest(NSURLRequest request,
-                                                                        DataTaskCompletionHandler completionHandler) {
-  return std::make_shared<NSURLSessionDataTask>(shared_from_this(), std::move(request), std::move(completionHandler));
+                                                                        DataTaskCompletionHandler completionHandler,
+                                                                        DataTaskDataHandler dataHandler) {
+  return std::make_shared<NSURLSessionDataTask>(shared_from_this(), std::move(request), std::move(completionHandler),
+                                                std::move(dataHandler));
 }
 
 }  // namespace transfer

@@ -29,7 +29,8 @@ class NSURLSession : public std::enable_shared_from_this<NSURLSession> {
   foundation::NSOperationQueue& delegateQueue() const { return *delegateQueue_; }
 
   std::shared_ptr<NSURLSessionDataTask> dataTaskWithRequest(NSURLRequest request,
-                                                            DataTaskCompletionHandler completionHandler);
+                                                            DataTaskCompletionHandler completionHandler,
+                                                            DataTaskDataHandler dataHandler = {});
 
  private:
   std::shared_ptr<NSURLSessionDelegate> delegate_;

@@ -60,9 +60,11 @@ void NSURLSessionDataTask::resume() {
 }
 
 void NSURLSessionDataTask::run() {
-  auto result = performCurlExchange(request_, cancelled_, [this](std::vector<security::SecCertificateRef> chain) {
-    return decideServerTrust(std::move(chain));
-  });
+  BodyDelivery delivery;
+  delivery.pieces = dataHandler_;
+  auto result = performCurlExchange(
+      request_, cancelled_,
+      [this](std::vector<security::SecCertificateRef> chain) { return decideServerTrust(std::move(chain)); }, delivery);
   completionHandler_(std::move(result.body), std::move(result.response), std::move(result.error));
 }
 

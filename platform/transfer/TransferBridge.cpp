@@ -14,10 +14,10 @@ TransferBridge::~TransferBridge() {
 }
 
 void TransferBridge::fetch(foundation::PropertyValue options, NSURLRequest request,
-                           DataTaskCompletionHandler completionHandler) {
+                           DataTaskCompletionHandler completionHandler, DataTaskDataHandler dataHandler) {
   auto delegate = std::make_shared<TransferRequest>(std::move(options));
   auto session = NSURLSession::sessionWithDelegate(std::move(delegate), delegateQueue_);
-  auto task = session->dataTaskWithRequest(std::move(request), std::move(completionHandler));
+  auto task = session->dataTaskWithRequest(std::move(request), std::move(completionHandler), std::move(dataHandler));
   {
     std::lock_guard lock(mutex_);
     if (invalidated_) {

@@ -10,7 +10,9 @@
 //   operations at once; a request runs, and its challenges are decided, on
 //   that queue.
 // - The completion handler is called exactly once, on the delegate queue (or
-//   at once with the cancellation error once the bridge is invalidated).
+//   at once with the cancellation error once the bridge is invalidated). A
+//   data handler, when given, receives the body in pieces instead (see
+//   transfer/NSURLSessionDataTask.h).
 // - `invalidateAndCancel` cancels every running request, waits until the
 //   queue has finished them, and refuses new ones. The destructor does it.
 // Threads: `fetch` from any thread; `invalidateAndCancel` from any thread but
@@ -40,7 +42,8 @@ class TransferBridge {
   TransferBridge(const TransferBridge&) = delete;
   TransferBridge& operator=(const TransferBridge&) = delete;
 
-  void fetch(foundation::PropertyValue options, NSURLRequest request, DataTaskCompletionHandler completionHandler);
+  void fetch(foundation::PropertyValue options, NSURLRequest request, DataTaskCompletionHandler completionHandler,
+             DataTaskDataHandler dataHandler = {});
   void invalidateAndCancel();
 
  private:

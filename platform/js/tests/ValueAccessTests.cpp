@@ -1,17 +1,20 @@
 // Strict value accesses, checked reads, bounded descriptions of values,
 // object and array creation, cached property names, promises handed to C++,
-// and the repair of ill-formed UTF-8.
+// the repair of ill-formed UTF-8, and long texts converted in pieces.
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <future>
+#include <mutex>
 
 #include "js/Access.h"
 #include "js/HostFunction.h"
 #include "js/PropertyNames.h"
 #include "js/Promise.h"
 #include "js/Runtime.h"
+#include "js/TextAssembly.h"
+#include "js/TextConversion.h"
 #include "js/UTF8.h"
 #include "js/ValueDescription.h"
 #include "js/Values.h"
@@ -307,6 +310,57 @@ TEST(UTF8, EveryMaximalIllFormedSubsequenceBecomesOneReplacementCharacter) {
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(js::wellFormedUTF8(c.input), c.expected);
+}
+
+// The same examples: a text cut where utf8CutAtOrBefore allows converts in
+// two parts exactly as it does whole, whatever the position asked for, and
+// the cut is at most three bytes before it.
+TEST(UTF8, ATextCutWhereAllowedConvertsAsTheWhole) {
+  const std::string examples[] = {
+      "\x61\xF1\x80\x80\xE1\x80\xC2\x62\x80\x63\x80\xBF\x64", "\xC0\xAF\xE0\x80\xBF\xF0\x81\x82\x41",
+      "\xED\xA0\x80\xED\xBF\xBF\xED\xAF\x41", "\xF4\x91\x92\x93\xFF\x41\x80\xBF\x42",
+      "\xE1\x80\xE2\xF0\x91\x92\xF1\xBF\x41", "caf\xC3\xA9 \xF0\x9F\x98\x80\xE2\x82\xAC\x80\x80\x80\x80",
+  };
+  for (const auto& text : examples) {
+    for (size_t position = 0; position <= text.size(); ++position) {
+      const size_t cut = js::utf8CutAtOrBefore(text, position);
+      EXPECT_LE(cut, position);
+      EXPECT_LE(position - cut, 3u);
+      EXPECT_EQ(js::wellFormedUTF8(text.substr(0, cut)) + js::wellFormedUTF8(text.substr(cut)), js::wellFormedUTF8(text))
+          << "cut at " << cut << " for " << position << " of " << testing::PrintToString(text);
+    }
+  }
+}
+
+// Pieces converted apart on worker threads and placed in any order make the
+// string that the whole text makes, however the bytes arrived: one at a
+// time, or cut in two anywhere.
+TEST(TextConversion, PiecesConvertedApartJoinIntoTheStringOfTheWholeText) {
+  js::Runtime runtime;
+  const std::string text = std::string("ab\0c ", 6) + "caf\xC3\xA9 \xF0\x9F\x98\x80\xE1\x80\xE2\xF0\x91\x92\xF1\xBF\x41" +
+                           "\xED\xA0\x80\xF4\x91\x92\x93\xFF\xF0\x9F\x98";
+  std::vector<std::vector<std::string>> arrivals{{text}, {}};
+  for (const char byte : text) arrivals[1].push_back(std::string(1, byte));
+  for (size_t cut = 1; cut < text.size(); ++cut) arrivals.push_back({text.substr(0, cut), text.substr(cut)});
+  for (const auto& parts : arrivals) {
+    std::mutex mutex;
+    std::vector<std::pair<size_t, js::JSStringHandle>> converted;
+    js::TextConversion conversion([&](size_t position, js::JSStringHandle piece) {
+      std::lock_guard lock(mutex);
+      converted.emplace_back(position, std::move(piece));
+    });
+    for (const auto& part : parts) conversion.append(part);
+    const size_t count = conversion.finish();
+    const bool same = onJSThread(runtime, [&](JSContextRef ctx) {
+      js::TextAssembly assembly;
+      // Latest first: the order of their arrival does not matter.
+      for (auto piece = converted.rbegin(); piece != converted.rend(); ++piece) {
+        assembly.place(ctx, piece->first, std::move(piece->second));
+      }
+      return JSValueIsStrictEqual(ctx, assembly.join(ctx, count), js::makeString(ctx, text));
+    });
+    EXPECT_TRUE(same) << parts.size() << " parts, the first " << testing::PrintToString(parts.front());
+  }
 }
 
 }  // namespace

@@ -109,6 +109,7 @@ TEST_F(TrustEvaluation, AnchorsNeverLoosenDatesOrTheHostName) {
       {pki.otherHostServer(), "127.0.0.1", false, 64},        // X509_V_ERR_IP_ADDRESS_MISMATCH
       {pki.goodServer(), "127.0.0.2", false, 64},
       {pki.goodServer(), "localhost", false, 62},             // X509_V_ERR_HOSTNAME_MISMATCH
+      {pki.commonNameOnlyServer(), "localhost", false, 62},   // names come from subjectAltName only
       {pki.otherHostServer(), "other.example", true, 0},
       {pki.otherHostServer(), "127.0.0.2", true, 0},
   };

@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <sstream>
 #include <thread>
 
 #include "js/Runtime.h"
+#include "js/UTF8.h"
+#include "js/Values.h"
 #include "testsupport/Certificates.h"
+#include "testsupport/HttpServer.h"
 #include "testsupport/JSEvaluation.h"
 #include "testsupport/OpensslServer.h"
 #include "testsupport/TempDir.h"
@@ -88,6 +92,7 @@ TEST_F(HostTransferTest, RejectsBadArgumentsWithATypeError) {
     std::string call;
     std::string message;
   };
+  const std::string bad = "url must be an absolute http or https URL with a host, got ";
   const std::vector<Case> cases{
       {"([], 'GET', 'https://127.0.0.1/')", "options must be an object, got an array"},
       {"(Object.assign([], {length: 1e8}), 'GET', 'https://127.0.0.1/')", "options must be an object, got an array"},
@@ -101,7 +106,7 @@ TEST_F(HostTransferTest, RejectsBadArgumentsWithATypeError) {
       {"({}, 'GET')", "url must be a text, got undefined"},
       {"({}, 'GET', 'https://127.0.0.1/', {'X-A': 1})", R"(header \"X-A\" needs a token name and a text value)"},
       {"({}, 'GET', 'https://127.0.0.1/', {'Bad Name': 'v'})", R"(header \"Bad Name\" needs a token name)"},
-      {"({}, 'GET', 'https://127.0.0.1/', {'X-A': 'v\\r\\nX-B: w'})", R"(header \"X-A\" holds a line break)"},
+      {"({}, 'GET', 'https://127.0.0.1/', {'X-A': 'v\\r\\nX-B: w'})", R"(header \"X-A\" holds a control character)"},
       {"({}, 'GET', 'https://127.0.0.1/', 'headers')", "headers must be an object of texts"},
       {"({}, 'POST', 'https://127.0.0.1/', {}, {a: 1})", "body must be a text, got an object"},
       // No host, or a zero byte in any text that goes on the wire.
@@ -110,10 +115,19 @@ TEST_F(HostTransferTest, RejectsBadArgumentsWithATypeError) {
       {"({}, 'GET', 'https://127.0.0.1:9/a\\u0000b')", "url must be an absolute http or https URL with a host"},
       {"({}, 'GE\\u0000T', 'https://127.0.0.1/')", "method must be an HTTP method token"},
       {"({}, 'GET', 'https://127.0.0.1/', {'X-A\\u0000': 'v'})", R"(header \"X-A)"},
-      {"({}, 'GET', 'https://127.0.0.1/', {'X-A': 'v\\u0000w'})", R"(header \"X-A\" holds a line break or NUL)"},
+      {"({}, 'GET', 'https://127.0.0.1/', {'X-A': 'v\\u0000w'})", R"(header \"X-A\" holds a control character)"},
       // A password never reaches a message.
       {"({}, 'GET', 'ftp://user:s3cret@127.0.0.1/')", "url must be an absolute http or https URL with a host, got ftp://127.0.0.1/"},
       {"({}, 'GET', 'https://user:s3cret@/')", "url must be an absolute http or https URL with a host, got https:///"},
+      // Nor of a text that does not parse as a URL, or parses as another
+      // kind: a space, a line break, two "@", a zero byte, a raw non-ASCII
+      // character, no scheme.
+      {"({}, 'GET', 'http://user:s3cret@127.0.0.1:9/a b')", bad + "http://127.0.0.1:9/a b"},
+      {"({}, 'GET', 'http://user:s3cret@127.0.0.1:9/\\r\\nX: y')", bad + "http://127.0.0.1:9/\\r\\nX: y"},
+      {"({}, 'GET', 'http://user:s3cret@evil@127.0.0.1:9/')", bad + "http://127.0.0.1:9/\""},
+      {"({}, 'GET', 'http://user:s3cret@127.0.0.1:9/\\u0000')", bad + "http://127.0.0.1:9/"},
+      {"({}, 'GET', 'http://user:s3c ret@127.0.0.1:9/é')", bad + "http://127.0.0.1:9/é"},
+      {"({}, 'GET', 'user:s3cret@127.0.0.1')", bad + "127.0.0.1\""},
   };
   for (const auto& c : cases) {
     const auto result = settle("host.transfer.fetch" + c.call);
@@ -151,6 +165,126 @@ TEST_F(HostTransferTest, ReadsTheHeadersThroughTheBundlesCodeAndRejectsWithWhatI
   EXPECT_NE(heads[1].find("\r\nX-Own: yes\r\n"), std::string::npos) << heads[1];
   EXPECT_EQ(heads[1].find("X-Inherited"), std::string::npos) << heads[1];
   EXPECT_EQ(heads[1].find("X-Hidden"), std::string::npos) << heads[1];
+}
+
+// The lines of a request's head after its request line.
+std::vector<std::string> fieldLines(const std::string& request) {
+  std::vector<std::string> lines;
+  const auto headEnd = request.find("\r\n\r\n");
+  for (size_t start = request.find("\r\n") + 2, end; start < headEnd; start = end + 2) {
+    end = request.find("\r\n", start);
+    lines.push_back(request.substr(start, end - start));
+  }
+  return lines;
+}
+
+TEST_F(HostTransferTest, HeaderFieldsGoOutAsTheBundleGaveThemAndComeInAsTheServerSentThem) {
+  struct Case {
+    std::string call;                  // method, headers and body given to fetch
+    std::string answerFields;          // the server's header lines
+    std::vector<std::string> sent;     // lines the request must hold; none when nothing may go out
+    std::vector<std::string> notSent;  // lines it must not hold
+    std::string received;              // what the bundle gets
+  };
+  const std::string ok = R"("Content-Length":"2","Connection":"close"})";
+  const std::string refused = R"("rejected: TypeError: host.transfer.fetch: header \")";
+  const std::vector<Case> cases{
+      // An empty value is an empty field, also in place of a field curl adds.
+      {"'GET', {'X-Empty': ''}", "", {"X-Empty:"}, {}, "[true,{" + ok + "]"},
+      {"'GET', {'Accept': ''}", "", {"Accept:"}, {"Accept: */*"}, "[true,{" + ok + "]"},
+      {"'GET', {'X-Tab': 'a\\tb'}", "", {"X-Tab: a\tb"}, {}, "[true,{" + ok + "]"},
+      // The transport states the framing itself.
+      {"'POST', {'Content-Length': '2'}, 'abcdef'", "", {}, {}, refused + R"(Content-Length\" is the transport's own)"},
+      {"'POST', {'transfer-encoding': 'chunked'}, 'abcdef'", "", {}, {}, refused + "transfer-encoding"},
+      // Control characters other than the tab never go out.
+      {"'GET', {'X-A': 'a\\x01b'}", "", {}, {}, refused + R"(X-A\" holds a control character)"},
+      {"'GET', {'X-A': 'a\\x7fb'}", "", {}, {}, refused + R"(X-A\" holds a control character)"},
+      {"'GET', {'X-A': 'a\\vb'}", "", {}, {}, refused + R"(X-A\" holds a control character)"},
+      // Every name the server sends is a field, `__proto__` too, of an
+      // object with the ordinary prototype.
+      {"'GET', {}", "__proto__: x\r\n", {"Accept: */*"}, {}, R"([true,{"__proto__":"x",)" + ok + "]"},
+      // A folded line continues its field; it forges none.
+      {"'GET', {}", "X-A: one\r\n Set-Cookie: two\r\n", {}, {}, R"([true,{"X-A":"one Set-Cookie: two",)" + ok + "]"},
+      {"'GET', {}", "X-A:\r\n\t two\r\n", {}, {}, R"([true,{"X-A":"two",)" + ok + "]"},
+      {"'GET', {}", " X-A: one\r\n", {}, {}, R"("rejected: Error: host.transfer.fetch GET URL: )"},
+      // A bare CR inside a value is a space.
+      {"'GET', {}", "X-A: one\rtwo\r\n", {}, {}, R"([true,{"X-A":"one two",)" + ok + "]"},
+      {"'GET', {}", "X-Large: " + std::string(1 << 20, 'a') + "\r\n", {}, {},
+       R"("rejected: Error: host.transfer.fetch GET URL: the response's header fields are too large)"},
+  };
+  testsupport::HttpServer server([&](const std::string& request, const testsupport::HttpServer::Connection& client) {
+    const size_t number = std::stoul(request.substr(request.find(" /") + 2));
+    client.write("HTTP/1.1 200 OK\r\n" + cases.at(number).answerFields +
+                 "Content-Length: 2\r\nConnection: close\r\n\r\nok");
+  });
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const auto& c = cases[i];
+    const std::string url = server.url("/" + std::to_string(i));
+    std::string expected = c.received;
+    if (const auto at = expected.find(" URL:"); at != std::string::npos) expected.replace(at + 1, 3, url);
+    const auto result = settle("host.transfer.fetch({}, " + c.call.substr(0, c.call.find(',')) + ", '" + url + "'" +
+                               c.call.substr(c.call.find(',')) +
+                               ").then(r => [Object.getPrototypeOf(r.headers) === Object.prototype, r.headers])");
+    EXPECT_TRUE(result.starts_with(expected)) << i << ": " << c.call << " -> " << result.substr(0, 300);
+
+    const auto requests = server.requests();
+    const auto request = std::find_if(requests.begin(), requests.end(), [&](const std::string& r) {
+      return r.find(" /" + std::to_string(i) + " HTTP/1.1\r\n") != std::string::npos;
+    });
+    if (c.sent.empty() && result.starts_with("\"rejected: TypeError")) {
+      EXPECT_EQ(request, requests.end()) << i << ": nothing may go out";
+      continue;
+    }
+    ASSERT_NE(request, requests.end()) << i;
+    const auto lines = fieldLines(*request);
+    for (const auto& line : c.sent) EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << i << ": " << line;
+    for (const auto& line : c.notSent) EXPECT_EQ(std::find(lines.begin(), lines.end(), line), lines.end()) << i << ": " << line;
+  }
+}
+
+TEST_F(HostTransferTest, ABodyLongerThanTheEngineHoldsIsRefusedAtOnceAndTheHostGoesOn) {
+  // The server states the length and then sends nothing: the refusal cannot
+  // wait for the body.
+  testsupport::HttpServer server([](const std::string& request, const testsupport::HttpServer::Connection& client) {
+    if (request.starts_with("GET /huge ")) {
+      client.write("HTTP/1.1 200 OK\r\nContent-Length: 3000000000\r\n\r\n");
+      client.clientGone();
+    } else {
+      client.write("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nsmall");
+    }
+  });
+  EXPECT_EQ(settle("host.transfer.fetch({}, 'GET', '" + server.url("/huge") + "')"),
+            "\"rejected: Error: host.transfer.fetch GET " + server.url("/huge") +
+                ": the response body of 3000000000 bytes is longer than the limit of 2147483647 bytes (the longest "
+                "text a response can become)\"");
+  EXPECT_EQ(settle("host.transfer.fetch({}, 'GET', '" + server.url("/small") + "').then(r => r.body)"), "\"small\"");
+}
+
+TEST_F(HostTransferTest, ABodyOfManyPiecesArrivesAsTheTextOfAllItsBytes) {
+  // Characters of every width, ill-formed sequences and zero bytes, at every
+  // offset against the pieces the body is taken in (the pattern's length is
+  // odd), after a long stretch of ASCII.
+  const std::string pattern = std::string("ab\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", 11) + '\0' +
+                              "\xF0\x9F\x98" "c\xED\xA0\x80\xC0\xAF\x80" "d\xE1\x80";
+  std::string body(700 << 10, 'a');
+  while (body.size() < (3 << 20)) body += pattern;
+  testsupport::HttpServer server([&](const std::string&, const testsupport::HttpServer::Connection& client) {
+    client.write("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n");
+    for (size_t at = 0; at < body.size(); at += 10007) {
+      const std::string piece = body.substr(at, 10007);
+      std::ostringstream size;
+      size << std::hex << piece.size();
+      client.write(size.str() + "\r\n" + piece + "\r\n");
+    }
+    client.write("0\r\n\r\n");
+  });
+  EXPECT_EQ(settle("host.transfer.fetch({}, 'GET', '" + server.url() + "').then(r => (globalThis.body = r.body).length)"),
+            std::to_string(js::utf16FromUTF8(body).size()));
+  bool same = false;
+  testsupport::runOnJSThread(*runtime, [&](JSContextRef ctx) {
+    same = JSValueIsStrictEqual(ctx, testsupport::evaluateValue(ctx, "globalThis.body"), js::makeString(ctx, body));
+  });
+  EXPECT_TRUE(same);
 }
 
 TEST_F(HostTransferTest, AGetWithAnEmptyBodyIsAnsweredByAServerThatTakesOnlyGet) {

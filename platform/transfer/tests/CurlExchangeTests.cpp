@@ -1,0 +1,113 @@
+// One exchange of libcurl against plain HTTP servers on 127.0.0.1 that send
+// what no well-behaved server sends: bodies longer than the exchange takes,
+// or that never end.
+
+#include <curl/curl.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <sstream>
+
+#include "testsupport/HttpServer.h"
+#include "transfer/CurlExchange.h"
+
+namespace {
+
+transfer::NSURLRequest requestFor(const std::string& url, const std::string& method) {
+  transfer::NSURLRequest request(*foundation::URL::URLWithString(url));
+  request.HTTPMethod = method;
+  return request;
+}
+
+// The body limit, set low here: a body is taken up to it, and one past it is
+// refused from its Content-Length before any of it is read, or as soon as
+// its bytes pass the limit, reading no further (the endless servers would
+// otherwise never let the exchange end).
+TEST(CurlExchange, ABodyPastTheLimitIsRefusedWithoutReadingTheRest) {
+  constexpr size_t kLimit = 1 << 20;
+  const std::string block(64 << 10, 'x');
+  const auto chunk = [](std::string_view bytes) {
+    std::ostringstream size;
+    size << std::hex << bytes.size();
+    return size.str() + "\r\n" + std::string(bytes) + "\r\n";
+  };
+  testsupport::HttpServer server([&](const std::string& request, const testsupport::HttpServer::Connection& client) {
+    const std::string target = request.substr(request.find(' ') + 1, request.find(" HTTP/") - request.find(' ') - 1);
+    const std::string body = std::string(kLimit - 1, 'x') + "y";
+    if (target == "/announced-at-limit") {
+      client.write("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(kLimit) + "\r\n\r\n" + body);
+    } else if (target == "/announced-past" || target == "/head" || target == "/not-modified") {
+      // Announces a body and then sends nothing until the client goes.
+      const char* status = target == "/not-modified" ? "304 Not Modified" : "200 OK";
+      client.write(std::string("HTTP/1.1 ") + status + "\r\nContent-Length: " + std::to_string(kLimit + 1) +
+                   "\r\n\r\n");
+      if (target == "/announced-past") client.clientGone();
+    } else if (target == "/announced-past-64-bits") {
+      client.write("HTTP/1.1 200 OK\r\nContent-Length: 99999999999999999999999\r\n\r\n");
+      client.clientGone();
+    } else if (target == "/chunked-at-limit") {
+      client.write("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + chunk(body) + "0\r\n\r\n");
+    } else if (target == "/chunked-endless") {
+      if (!client.write("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n")) return;
+      while (client.write(chunk(block))) {
+      }
+    } else if (target == "/until-closed-endless") {
+      if (!client.write("HTTP/1.0 200 OK\r\n\r\n")) return;
+      while (client.write(block)) {
+      }
+    }
+  });
+  struct Case {
+    std::string target;
+    std::string method;
+    std::string refusal;  // empty: taken
+  };
+  const std::string limit = "the limit of 1048576 bytes (the longest text a response can become)";
+  const std::vector<Case> cases{
+      {"/announced-at-limit", "GET", ""},
+      {"/chunked-at-limit", "GET", ""},
+      {"/announced-past", "GET", "the response body of 1048577 bytes is longer than " + limit},
+      {"/announced-past-64-bits", "GET",
+       "the response body of 99999999999999999999999 bytes is longer than " + limit},
+      {"/chunked-endless", "GET", "the response body passed " + limit + " after "},
+      {"/until-closed-endless", "GET", "the response body passed " + limit + " after "},
+      // No body follows these heads, whatever length they state.
+      {"/head", "HEAD", ""},
+      {"/not-modified", "GET", ""},
+  };
+  const std::atomic<bool> notCancelled{false};
+  const transfer::ServerTrustStep noTLS = [](auto) { return std::optional<foundation::NSError>(); };
+  for (const bool inPieces : {false, true}) {
+    for (const auto& c : cases) {
+      std::string pieces;
+      size_t largestPiece = 0;
+      transfer::BodyDelivery delivery;
+      delivery.maximumLength = kLimit;
+      if (inPieces) {
+        delivery.pieces = [&](std::string piece) {
+          largestPiece = std::max(largestPiece, piece.size());
+          pieces += piece;
+        };
+      }
+      const auto result = transfer::performCurlExchange(requestFor(server.url(c.target), c.method), notCancelled,
+                                                        noTLS, delivery);
+      const std::string what = c.target + (inPieces ? " in pieces" : " whole");
+      const std::string body = inPieces ? pieces : std::string(result.body.begin(), result.body.end());
+      if (c.refusal.empty()) {
+        ASSERT_TRUE(result.response) << what << ": " << result.error->description();
+        const bool withBody = c.method != "HEAD" && c.target != "/not-modified";
+        EXPECT_EQ(body, withBody ? std::string(kLimit - 1, 'x') + "y" : "") << what;
+        EXPECT_LE(largestPiece, transfer::kBodyPieceLength + CURL_MAX_WRITE_SIZE) << what;
+        continue;
+      }
+      ASSERT_TRUE(result.error) << what;
+      EXPECT_EQ(result.error->code(), transfer::NSURLErrorDataLengthExceedsMaximum) << what;
+      EXPECT_TRUE(result.error->localizedDescription().starts_with(c.refusal))
+          << what << ": " << result.error->localizedDescription();
+      EXPECT_LE(body.size(), kLimit) << what;
+    }
+  }
+}
+
+}  // namespace
