@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "testsupport/HttpServer.h"
 #include "testsupport/MediaFixtures.h"
 #include "testsupport/Process.h"
 #include "testsupport/TempDir.h"
@@ -184,6 +185,51 @@ TEST_F(HostEnding, EndingsWithoutASignalLeaveNoThreadAndNoJobFolder) {
     EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
     EXPECT_EQ(result.err, kNoHostThreadAtExit);
     EXPECT_TRUE(!std::filesystem::exists(edits()) || std::filesystem::is_empty(edits()));
+  }
+}
+
+// Transfers run on threads of their own (the request queue, the conversion of
+// long bodies): ending after one, or while another still receives its body,
+// leaves none of them running.
+TEST_F(HostEnding, EndingsAroundATransferLeaveNoThread) {
+  testsupport::HttpServer server([](const std::string& request, const testsupport::HttpServer::Connection& client) {
+    if (request.starts_with("GET /whole ")) {
+      const std::string body(4u << 20, 'a');
+      client.write("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
+      return;
+    }
+    // A body that stops coming after its first megabyte.
+    client.write("HTTP/1.1 200 OK\r\nContent-Length: 100000000\r\n\r\n" + std::string(1u << 20, 'b'));
+    client.clientGone();
+  });
+  const std::string fetchWhole = "host.transfer.fetch(undefined, 'GET', '" + server.url("/whole") + "', {}, '')";
+  const std::string fetchEndless = "host.transfer.fetch(undefined, 'GET', '" + server.url("/endless") + "', {}, '')";
+  struct Case {
+    const char* name;
+    std::string app;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"host.exit after a long body arrived",
+       "host.registerApp('main', async () => {\n"
+       "  console.log((await " + fetchWhole + ").body.length);\n"
+       "  host.exit(3);\n"
+       "});\n",
+       "4194304\n"},
+      {"host.exit while another body still comes",
+       "host.registerApp('main', async () => {\n"
+       "  " + fetchEndless + ".catch(() => {});\n"
+       "  console.log((await " + fetchWhole + ").body.length);\n"
+       "  host.exit(3);\n"
+       "});\n",
+       "4194304\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto result = runCensusHost(c.app, {});
+    EXPECT_EQ(result.exitCode, 3) << result.err;
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.err, kNoHostThreadAtExit);
   }
 }
 

@@ -2,16 +2,18 @@
 
 // The threads that serve the whole process rather than one object (the
 // shared executor, the media framework's loading and export threads, the
-// sign-in library's service thread), and the fixed order in which the end of
-// the application ends them. Whoever makes such threads registers how to end
-// them; `UIApplicationMain` ends them all once the JavaScript runtime has
-// shut down and the main queue has closed, so that when the process reaches
-// its static destructors no thread the host started still runs.
+// text conversion threads, the sign-in library's service thread), and the
+// fixed order in which the end of the application ends them. Whoever makes
+// such threads registers how to end them; `UIApplicationMain` ends them all
+// once the JavaScript runtime has shut down and the main queue has closed, so
+// that when the process reaches its static destructors no thread the host
+// started still runs.
 //
 // The stages, in order. A stage's threads hand their completions only to
 // stages after it, so nothing is handed to a thread that has already ended:
 // - `completionSources`: threads whose completions go to the shared
-//   executor (exports, media loads). Their end waits for them: by then their
+//   executor or to a caller waiting for them (exports, media loads, the
+//   conversion of long texts). Their end waits for them: by then their
 //   owners have cancelled what runs (an export), and the rest is short.
 // - `sharedExecutor`: the shared concurrent executor. Its end waits for the
 //   work queued, which only hands outcomes to a runtime that is gone.

@@ -1,13 +1,14 @@
 #include "js/TextConversion.h"
 
 #include <asio/post.hpp>
-#include <asio/thread_pool.hpp>
 
 #include <algorithm>
 #include <memory>
 #include <thread>
 #include <utility>
 
+#include "foundation/BackgroundThreads.h"
+#include "foundation/ThreadPool.h"
 #include "js/UTF8.h"
 
 namespace js {
@@ -16,10 +17,17 @@ namespace {
 
 // The engine converts UTF-8 at a few hundred megabytes a second on one core,
 // slower than a local transfer arrives, so the pieces are converted side by
-// side. Never destroyed, so that a conversion may outlive any object.
-asio::thread_pool& conversionThreads() {
-  static auto* pool = new asio::thread_pool(std::max(2u, std::thread::hardware_concurrency()));
-  return *pool;
+// side. Never destroyed, only ended once the transfers that feed it have
+// ended: a piece handed over after that is dropped, which breaks its promise
+// rather than leaving `finish` waiting.
+asio::io_context& conversionThreads() {
+  static foundation::ThreadPool* pool = [] {
+    auto* made = new foundation::ThreadPool("text", std::max(2u, std::thread::hardware_concurrency()));
+    foundation::BackgroundThreads::atEnd(foundation::EndStage::completionSources,
+                                         [made] { made->end(foundation::ThreadPool::AtEnd::wait); });
+    return made;
+  }();
+  return pool->context();
 }
 
 // The engine's C-string conversion keeps ASCII one byte a character; it
