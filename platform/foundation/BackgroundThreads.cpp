@@ -49,4 +49,10 @@ void BackgroundThreads::endAll() {
   for (const auto& [stage, end] : ends) end();
 }
 
+ThreadPool& processThreadPool(std::string role, unsigned threads, EndStage stage, ThreadPool::AtEnd atEnd) {
+  auto* pool = new ThreadPool(std::move(role), threads);
+  BackgroundThreads::atEnd(stage, [pool, atEnd] { pool->end(atEnd); });
+  return *pool;
+}
+
 }  // namespace foundation

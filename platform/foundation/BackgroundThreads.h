@@ -28,10 +28,16 @@
 //   `endAll` began runs at once, on the registering thread.
 // - A process that never calls `endAll` (a test) keeps those threads until
 //   it exits, as it would without this registry.
+// - `processThreadPool` makes a pool for the rest of the process, ended at
+//   `stage` with `atEnd`. It is never destroyed, only ended: work posted to
+//   it after its end is dropped rather than posted to threads that are gone.
 // Threads: any; `endAll` from a thread that none of the registered ends
 // joins (the main thread).
 
 #include <functional>
+#include <string>
+
+#include "foundation/ThreadPool.h"
 
 namespace foundation {
 
@@ -42,5 +48,7 @@ class BackgroundThreads {
   static void atEnd(EndStage stage, std::function<void()> end);
   static void endAll();
 };
+
+ThreadPool& processThreadPool(std::string role, unsigned threads, EndStage stage, ThreadPool::AtEnd atEnd);
 
 }  // namespace foundation

@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "foundation/BackgroundThreads.h"
-#include "foundation/ThreadPool.h"
 #include "js/UTF8.h"
 
 namespace js {
@@ -17,17 +16,14 @@ namespace {
 
 // The engine converts UTF-8 at a few hundred megabytes a second on one core,
 // slower than a local transfer arrives, so the pieces are converted side by
-// side. Never destroyed, only ended once the transfers that feed it have
-// ended: a piece handed over after that is dropped, which breaks its promise
-// rather than leaving `finish` waiting.
+// side. Ended once the transfers that feed it have ended: a piece handed
+// over after that is dropped, which breaks its promise rather than leaving
+// `finish` waiting.
 asio::io_context& conversionThreads() {
-  static foundation::ThreadPool* pool = [] {
-    auto* made = new foundation::ThreadPool("text", std::max(2u, std::thread::hardware_concurrency()));
-    foundation::BackgroundThreads::atEnd(foundation::EndStage::completionSources,
-                                         [made] { made->end(foundation::ThreadPool::AtEnd::wait); });
-    return made;
-  }();
-  return pool->context();
+  static auto& pool =
+      foundation::processThreadPool("text", std::max(2u, std::thread::hardware_concurrency()),
+                                    foundation::EndStage::completionSources, foundation::ThreadPool::AtEnd::wait);
+  return pool.context();
 }
 
 // The engine's C-string conversion keeps ASCII one byte a character; it

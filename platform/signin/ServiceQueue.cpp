@@ -3,22 +3,15 @@
 #include <asio/post.hpp>
 
 #include "foundation/BackgroundThreads.h"
-#include "foundation/ThreadPool.h"
 
 namespace signin {
 
 namespace {
 
 foundation::ThreadPool& serviceThread() {
-  // Never destroyed, only ended: an answer posted after the end is dropped
-  // rather than posted to a thread that is gone.
-  static foundation::ThreadPool* service = [] {
-    auto* made = new foundation::ThreadPool("signin", 1);
-    foundation::BackgroundThreads::atEnd(foundation::EndStage::services,
-                                         [made] { made->end(foundation::ThreadPool::AtEnd::drop); });
-    return made;
-  }();
-  return *service;
+  static auto& service = foundation::processThreadPool("signin", 1, foundation::EndStage::services,
+                                                       foundation::ThreadPool::AtEnd::drop);
+  return service;
 }
 
 }  // namespace
