@@ -208,6 +208,11 @@ TEST_F(HostEndToEnd, SignInDataThatCannotBeUsedEndsTheHostBeforeLaunch) {
   EXPECT_EQ(deep.exitCode, 64);
   EXPECT_EQ(deep.err, "quorin-host: sign-in data: interactiveSignIn: nested deeper than 32 levels\n");
 
+  // Read only up to a bound: a device never ends.
+  const auto endless = run({"--package", package.path().string(), "--signin-data", "/dev/zero"});
+  EXPECT_EQ(endless.exitCode, 64);
+  EXPECT_EQ(endless.err, "quorin-host: sign-in data: /dev/zero holds more than 16 MiB\n");
+
   testsupport::writeFile(package / "good.json", "{}");
   const auto good = run({"--package", package.path().string(), "--signin-data", (package / "good.json").string()});
   EXPECT_EQ(good.exitCode, 0) << good.err;

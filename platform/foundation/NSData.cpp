@@ -3,9 +3,10 @@
 #include <openssl/evp.h>
 
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <memory>
+
+#include "foundation/BoundedRead.h"
 
 namespace foundation {
 
@@ -21,17 +22,10 @@ bool isBase64Character(char c) {
 std::optional<NSData> dataWithContentsOfFile(const std::string& path, size_t maximumLength) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  NSData data;
-  std::vector<char> chunk(65536);
-  while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0) {
-    const auto count = static_cast<size_t>(in.gcount());
-    if (count > maximumLength - data.size()) return std::nullopt;
-    data.insert(data.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(count));
-  }
-  if (in.bad()) return std::nullopt;
-  return data;
+  const auto read = readBounded(path, maximumLength);
+  const auto* bytes = std::get_if<std::string>(&read);
+  if (!bytes) return std::nullopt;
+  return NSData(bytes->begin(), bytes->end());
 }
 
 std::optional<NSData> base64DecodedData(std::string_view text) {

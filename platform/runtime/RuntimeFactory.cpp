@@ -1,11 +1,11 @@
 #include "runtime/RuntimeFactory.h"
 
-#include <array>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <stdexcept>
+#include <variant>
 
+#include "foundation/BoundedRead.h"
 #include "foundation/EscapedText.h"
 #include "foundation/MainQueue.h"
 #include "foundation/NSBundle.h"
@@ -68,28 +68,20 @@ void showInLaunchScene(const std::shared_ptr<ui::UIWindow>& window) {
 // No real bundle comes near this. A larger one would take minutes and
 // gigabytes before failing, and the engine holds no text of 2^31
 // characters or more.
-constexpr std::uintmax_t kLargestBundle = 512u * 1024 * 1024;
+constexpr std::size_t kLargestBundle = 512u * 1024 * 1024;
 
 // The bundle's text; a failure says why it cannot be used. A regular file
 // over the bound is refused before a byte is read; any other file is read
 // only up to the bound.
 std::string readBundle(const std::string& path) {
-  const auto shownPath = foundation::echoedText(path);
-  const std::runtime_error tooLarge("the JavaScript bundle " + shownPath + " is larger than 512 MiB");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read the JavaScript bundle " + shownPath);
-  std::error_code error;
-  const auto size = std::filesystem::is_regular_file(path, error) ? std::filesystem::file_size(path, error) : 0;
-  if (size > kLargestBundle) throw tooLarge;
-  std::string text;
-  text.reserve(size);
-  std::array<char, 1 << 16> buffer;
-  while (in.read(buffer.data(), buffer.size()) || in.gcount() > 0) {
-    const auto count = static_cast<std::size_t>(in.gcount());
-    if (text.size() + count > kLargestBundle) throw tooLarge;
-    text.append(buffer.data(), count);
+  auto read = foundation::readBounded(path, kLargestBundle);
+  if (const auto* failure = std::get_if<foundation::BoundedReadFailure>(&read)) {
+    const auto shown = foundation::echoedText(path);
+    throw std::runtime_error(*failure == foundation::BoundedReadFailure::tooLarge
+                                 ? "the JavaScript bundle " + shown + " is larger than 512 MiB"
+                                 : "cannot read the JavaScript bundle " + shown);
   }
-  return text;
+  return std::move(std::get<std::string>(read));
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #include "signin/SignInClient.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <variant>
 
+#include "foundation/BoundedRead.h"
 #include "foundation/EscapedText.h"
 #include "signin/ServiceQueue.h"
 #include "signin/SignInError.h"
@@ -17,11 +17,16 @@ SignInClient& SignInClient::sharedInstance() {
 }
 
 void SignInClient::loadServiceData(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error("sign-in data: cannot read " + foundation::echoedText(file.string()));
-  std::ostringstream text;
-  text << in.rdbuf();
-  auto data = parseServiceData(text.str());
+  // Far more than the answers of any run; a device such as /dev/zero would
+  // otherwise be read until memory runs out.
+  const auto read = foundation::readBounded(file, 16u << 20);
+  if (const auto* failure = std::get_if<foundation::BoundedReadFailure>(&read)) {
+    const auto shown = foundation::echoedText(file.string());
+    throw std::runtime_error(*failure == foundation::BoundedReadFailure::tooLarge
+                                 ? "sign-in data: " + shown + " holds more than 16 MiB"
+                                 : "sign-in data: cannot read " + shown);
+  }
+  auto data = parseServiceData(std::get<std::string>(read));
 
   std::lock_guard lock(mutex_);
   configuration_.reset();
