@@ -1,7 +1,7 @@
 // Replays the stored inputs of one fuzz target, without fuzzing: each file
 // under the folders given on the command line goes once through the target,
-// in name order. Linked in place of libFuzzer into the sanitizer builds'
-// tests, so every input that ever found a fault keeps being tried.
+// in name order. Linked in place of libFuzzer into the AddressSanitizer
+// build's tests, so every input that ever found a fault keeps being tried.
 
 #include <algorithm>
 #include <cstdint>
