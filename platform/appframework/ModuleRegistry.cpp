@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <iostream>
 #include <map>
+#include <type_traits>
 #include <variant>
 
 #include "appframework/CallsInFlight.h"
@@ -21,18 +22,30 @@ namespace {
 
 using Outcome = std::variant<ResultDictionary, Rejection>;
 
+// The JavaScript value of one result value. Every kind of result value has
+// its own branch: a kind added to ResultValue without one does not compile.
+JSValueRef makeValue(JSContextRef ctx, const ResultValue& value) {
+  return std::visit(
+      [ctx](const auto& alternative) -> JSValueRef {
+        using Kind = std::decay_t<decltype(alternative)>;
+        if constexpr (std::is_same_v<Kind, double>) {
+          return JSValueMakeNumber(ctx, alternative);
+        } else if constexpr (std::is_same_v<Kind, std::int64_t>) {
+          return JSValueMakeNumber(ctx, static_cast<double>(alternative));
+        } else if constexpr (std::is_same_v<Kind, bool>) {
+          return JSValueMakeBoolean(ctx, alternative);
+        } else if constexpr (std::is_same_v<Kind, std::string>) {
+          return js::makeString(ctx, alternative);
+        } else {
+          static_assert(sizeof(Kind) == 0, "a kind of result value has no JavaScript form");
+        }
+      },
+      value);
+}
+
 JSObjectRef makeObject(JSContextRef ctx, const ResultDictionary& dictionary) {
   JSObjectRef object = JSObjectMake(ctx, nullptr, nullptr);
-  for (const auto& [key, value] : dictionary) {
-    JSValueRef converted = nullptr;
-    if (const auto* number = std::get_if<double>(&value)) converted = JSValueMakeNumber(ctx, *number);
-    if (const auto* whole = std::get_if<std::int64_t>(&value)) {
-      converted = JSValueMakeNumber(ctx, static_cast<double>(*whole));
-    }
-    if (const auto* flag = std::get_if<bool>(&value)) converted = JSValueMakeBoolean(ctx, *flag);
-    if (const auto* text = std::get_if<std::string>(&value)) converted = js::makeString(ctx, *text);
-    js::setProperty(ctx, object, key, converted);
-  }
+  for (const auto& [key, value] : dictionary) js::setProperty(ctx, object, key, makeValue(ctx, value));
   return object;
 }
 

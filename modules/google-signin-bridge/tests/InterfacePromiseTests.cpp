@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <future>
 #include <thread>
 
 #include "TestSigninObject.h"
@@ -43,11 +43,14 @@ TEST_F(SigninPromises, CheckPlayServicesAnswersAPromiseAlreadyResolved) {
 }
 
 TEST_F(SigninPromises, ABodyFinishingLaterOnTheExecutorResolvesOnTheJavaScriptThread) {
-  object->signInAnswer = bridge::ObjectPromise<OneTapResponse>::startAsync([] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  // The body finishes only once the call has returned its pending promise.
+  std::promise<void> callReturned;
+  object->signInAnswer = bridge::ObjectPromise<OneTapResponse>::startAsync([returned = callReturned.get_future().share()] {
+    returned.wait();
     return makeOneTapResponse(OneTapResponseType::success, Variant_NullMarker_OneTapSuccessData(sampleSuccessData()));
   });
   EXPECT_EQ(evaluate(runtime, "record(signin.signIn()); log"), "[]");
+  callReturned.set_value();
   EXPECT_EQ(evaluateUntil(runtime, "log.length", "1"), "1");
   EXPECT_EQ(evaluate(runtime, "[log[0][0], Object.keys(JSON.parse(log[0][1])), JSON.parse(log[0][1]).data.user.id]"),
             R"(["resolved",["type","data"],"1234"])");

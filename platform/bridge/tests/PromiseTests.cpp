@@ -87,8 +87,11 @@ TEST(PromiseDispatcher, ASettlementAfterTheRuntimeIsGoneIsDropped) {
 TEST(ObjectPromise, StartAsyncRunsTheBodyOnTheExecutorAndSettlesThere) {
   const auto caller = std::this_thread::get_id();
   std::promise<std::pair<bool, bool>> threads;
-  auto promise = bridge::ObjectPromise<std::string>::startAsync([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  // The body finishes only once the listeners are in place, so they run
+  // when it settles rather than at once on this thread.
+  std::promise<void> listening;
+  auto promise = bridge::ObjectPromise<std::string>::startAsync([listened = listening.get_future().share()] {
+    listened.wait();
     return std::string("body result");
   });
   promise->onResult([&](const std::string& value) {
@@ -96,6 +99,7 @@ TEST(ObjectPromise, StartAsyncRunsTheBodyOnTheExecutorAndSettlesThere) {
                        appframework::sharedConcurrentExecutor().get_executor().running_in_this_thread()});
   });
   promise->onFailure([](const std::exception_ptr&) { FAIL() << "rejected"; });
+  listening.set_value();
   EXPECT_EQ(threads.get_future().get(), std::make_pair(true, true));
 }
 
