@@ -1,12 +1,14 @@
 #include "pdf/PageTextLayout.h"
 
 #include <Page.h>
-#include <TextOutputDev.h>
 #include <unicode/ustring.h>
+#include <unicode/utf16.h>
 
 #include <cstdint>
 #include <limits>
 #include <memory>
+
+#include "pdf/GlyphTextOutput.h"
 
 namespace pdf {
 
@@ -18,6 +20,11 @@ using foundation::CGRect;
 // How many times finer than a point the page is read: poppler keeps at most
 // 50,000 characters of a page whose advance is under 3 units of its output.
 constexpr double kScale = 16;
+
+// The glyphs of a page that are kept: a whole page of ordinary text is
+// 100,000 glyphs, and a page past this bound costs poppler about 350 bytes and
+// a few microseconds a glyph.
+constexpr std::size_t kMaxGlyphs = 500'000;
 
 // A box of poppler's output, in points: the page as displayed, measured from
 // its top left corner, y downwards.
@@ -45,17 +52,6 @@ bool containsPoint(const CGRect& rect, const CGPoint& point) {
          point.y <= rect.origin.y + rect.size.height;
 }
 
-void appendUTF16(std::u16string& text, char32_t character) {
-  if (character > 0x10FFFF || (character >= 0xD800 && character <= 0xDFFF)) character = 0xFFFD;
-  if (character < 0x10000) {
-    text.push_back(static_cast<char16_t>(character));
-    return;
-  }
-  character -= 0x10000;
-  text.push_back(static_cast<char16_t>(0xD800 + (character >> 10)));
-  text.push_back(static_cast<char16_t>(0xDC00 + (character & 0x3FF)));
-}
-
 // `text` holds Unicode scalar values only (see appendUTF16).
 std::string toUTF8(const std::u16string& text) {
   if (text.empty() || text.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max() / 3)) return {};
@@ -69,10 +65,18 @@ std::string toUTF8(const std::u16string& text) {
   return utf8;
 }
 
+char32_t firstCharacter(const std::u16string& text) {
+  if (text.empty()) return 0;
+  UChar32 character = 0;
+  std::int32_t index = 0;
+  U16_NEXT(text.data(), index, static_cast<std::int32_t>(text.size()), character);
+  return static_cast<char32_t>(character);
+}
+
 }  // namespace
 
 PageTextLayout::PageTextLayout(Page& page, double displayedHeight) {
-  TextOutputDev output(nullptr, false, 0, false, false);
+  GlyphTextOutput output(kMaxGlyphs);
   if (!output.isOk()) return;
   page.displaySlice(&output, 72 * kScale, 72 * kScale, 0, false, false, -1, -1, -1, -1, false);
   const std::unique_ptr<TextWordList> words = output.makeWordList();
@@ -99,11 +103,15 @@ PageTextLayout::PageTextLayout(Page& page, double displayedHeight) {
     }
     for (int character = 0; character < word.getLength(); ++character) {
       const Box glyph = charBox(word, character);
-      const char32_t unicode = *word.getChar(character);
+      const std::u16string text = output.glyphText(*word.getChar(character));
       glyphs_.push_back({{(glyph.xMin + glyph.xMax) / 2, displayedHeight - (glyph.yMin + glyph.yMax) / 2},
-                         unicode,
+                         static_cast<std::uint32_t>(text_.size()),
+                         static_cast<std::uint32_t>(text.size()),
                          words_.size() - 1});
-      if (const auto direction = strongDirection(unicode)) balance += direction == TextDirection::leftToRight ? 1 : -1;
+      text_ += text;
+      if (const auto direction = strongDirection(firstCharacter(text))) {
+        balance += direction == TextDirection::leftToRight ? 1 : -1;
+      }
     }
   }
   direction_ = balance < 0 ? TextDirection::rightToLeft : TextDirection::leftToRight;
@@ -123,8 +131,10 @@ std::string PageTextLayout::textInRect(const CGRect& rect) const {
   };
 
   std::u16string selected;
-  // The current line as its glyphs stand, put in reading order once it ends.
+  // The current line as its glyphs stand, put in reading order once it ends,
+  // and where each of its glyphs starts in it.
   std::u16string line;
+  std::vector<std::size_t> glyphStarts;
   const Glyph* last = nullptr;
   for (const Glyph& glyph : glyphs_) {
     if (!containsPoint(rect, glyph.centre)) continue;
@@ -132,17 +142,20 @@ std::string PageTextLayout::textInRect(const CGRect& rect) const {
       const WordExtent& before = words_[last->word];
       const WordExtent& after = words_[glyph.word];
       if (!onOneLine(before, after)) {
-        selected += logicalOrder(line, direction_);
+        selected += logicalOrder(line, glyphStarts, direction_);
         selected.push_back(u'\n');
         line.clear();
+        glyphStarts.clear();
       } else if (glyph.word != last->word + 1 || apart(before, after)) {
+        glyphStarts.push_back(line.size());
         line.push_back(u' ');
       }
     }
-    appendUTF16(line, glyph.character);
+    glyphStarts.push_back(line.size());
+    line.append(text_, glyph.textStart, glyph.textLength);
     last = &glyph;
   }
-  selected += logicalOrder(line, direction_);
+  selected += logicalOrder(line, glyphStarts, direction_);
   return toUTF8(selected);
 }
 

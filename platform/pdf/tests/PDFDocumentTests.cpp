@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unicode/normalizer2.h>
+#include <unicode/unistr.h>
 
 #include <algorithm>
 #include <array>
@@ -218,6 +220,37 @@ TEST_F(PDFDocumentTest, SelectsRightToLeftTextInReadingOrder) {
     const auto reference = testsupport::runProcess({"pdftotext", "-enc", "UTF-8", (dir / "line.pdf").string(), "-"});
     ASSERT_EQ(reference.exitCode, 0) << reference.err;
     EXPECT_EQ(letters(selected), letters(reference.out)) << line;
+  }
+}
+
+// What a glyph holds stays together in reading order: a ligature's letters
+// in the order the glyph gives them (Arabic lam-alef, in "لا" 'no', "السلام",
+// "الله"), a mark after its base (Hebrew points, Arabic harakat), and a
+// number after the left-to-right word it follows in a right-to-left line.
+// The texts are compared in their canonical form: a font may draw a letter's
+// marks in another order than the text gives them, which reads the same.
+TEST_F(PDFDocumentTest, KeepsGlyphsLigaturesAndMarksWholeInRightToLeftLines) {
+  const auto canonical = [](const std::string& text) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+    std::string out;
+    nfc->normalize(icu::UnicodeString::fromUTF8(text), status).toUTF8String(out);
+    EXPECT_TRUE(U_SUCCESS(status));
+    return out;
+  };
+  const std::string lines[] = {
+      "\u0644\u0627",
+      "\u0644\u0627 \u0627\u0644\u0633\u0644\u0627\u0645 \u0627\u0644\u0644\u0647",
+      "\u05E9\u05B8\u05C1\u05DC\u05D5\u05B9\u05DD",
+      "\u0645\u064E\u0631\u0652\u062D\u064E\u0628\u064B\u0627 \u0628\u0650\u0643\u064F\u0645\u0652",
+      "\u05E7\u05E0\u05D9\u05EA\u05D9 iPhone 15 \u05D4\u05D9\u05D5\u05DD",
+      "\u05D4\u05EA\u05E7\u05E0\u05EA\u05D9 Windows 11 \u05D0\u05EA\u05DE\u05D5\u05DC",
+  };
+  for (const auto& line : lines) {
+    testsupport::makePangoPdf(dir / "line.pdf", line);
+    auto document = openFile(dir / "line.pdf");
+    ASSERT_TRUE(document);
+    EXPECT_EQ(canonical(wholePage(*document, 0)), canonical(line));
   }
 }
 
