@@ -33,7 +33,6 @@ int openRegularFile(const std::string& path) {
 }  // namespace
 
 std::shared_ptr<PDFDocument> PDFDocument::initWithURL(const foundation::URL& url) {
-  foundation::assertOnMainThread();
   const auto path = url.path();
   if (!path) return nullptr;
   const int fd = openRegularFile(*path);

@@ -16,8 +16,9 @@
 //   page that cannot be read within that range (a page tree that holds fewer
 //   pages than it claims or loops, a file changed on disk since it was
 //   opened).
-// Threads: main thread only (the PDF view's thread); poppler's objects are not
-// shared between threads.
+// Threads: `initWithURL` on any thread; the document it answers is then used
+// on the main thread only (the PDF view's thread), to which the opening
+// thread hands it: poppler's objects are never used by two threads at once.
 
 #include <map>
 #include <memory>
