@@ -19,6 +19,9 @@
 //   selection whose text is empty.
 // - The page's text is read on the first selection and kept for the page's
 //   lifetime, which is its document's: later selections only look it up.
+//   When the document's file was written to since it was opened (see
+//   pdf/PDFDocument.h), a selection that would read the text answers empty
+//   instead, and the text is not kept; text read before stays.
 // - A page is made and owned by its document (pdf/PDFDocument.h).
 // Threads: main thread only, like the document.
 
@@ -30,18 +33,20 @@ class Page;
 
 namespace pdf {
 
+class PDFDocument;
 class PageTextLayout;
 class PDFSelection;
 
 class PDFPage {
  public:
-  // `page` is poppler's page, owned by the document that owns this page.
-  PDFPage(int index, Page& page);
+  // `page` is poppler's page, owned by `document`, which owns this page.
+  PDFPage(int index, Page& page, const PDFDocument& document);
   ~PDFPage();
 
   int index() const { return index_; }
   // The displayed page, in the coordinates above.
   foundation::CGRect bounds() const;
+  // The selection, or empty when the page's text cannot be read.
   std::shared_ptr<PDFSelection> selectionForRect(foundation::CGRect rect) const;
 
   PDFPage(const PDFPage&) = delete;
@@ -50,6 +55,7 @@ class PDFPage {
  private:
   int index_;
   Page& page_;
+  const PDFDocument& document_;
   // Read on the first selection.
   mutable std::unique_ptr<PageTextLayout> layout_;
 };

@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <chrono>
 #include <optional>
 #include <random>
+#include <thread>
 
 #include "pdf/PDFDocument.h"
 #include "pdf/PDFPage.h"
@@ -35,7 +37,8 @@ class PDFDocumentTest : public ::testing::Test {
   }
   static std::string wholePage(const PDFDocument& document, int index) {
     const auto page = document.pageAtIndex(index);
-    return page ? page->selectionForRect(page->bounds())->string() : "(no page)";
+    const auto selection = page ? page->selectionForRect(page->bounds()) : nullptr;
+    return selection ? selection->string() : "(no page)";
   }
 
   testsupport::TempDir dir;
@@ -301,6 +304,34 @@ TEST_F(PDFDocumentTest, APageThatCannotBeReadIsNoneWithinThePageCount) {
   testsupport::writeFile(dir / "doc.pdf", "%PDF-1.4\n");
   EXPECT_EQ(changed->pageCount(), 2);
   EXPECT_FALSE(changed->pageAtIndex(0));
+}
+
+// A file rewritten in place after it was opened, with a document of the same
+// length whose pages read well: no page of it is taken for the opened
+// document's. What was read before the change stays.
+TEST_F(PDFDocumentTest, NothingIsReadFromAFileWrittenToSinceItWasOpened) {
+  const auto pages = [](const std::string& word) {
+    return testsupport::makeTextPdf({{200, 100, {{10, 50, 12, word + " 1"}}},
+                                     {200, 100, {{10, 50, 12, word + " 2"}}},
+                                     {200, 100, {{10, 50, 12, word + " 3"}}}});
+  };
+  const std::string opened = pages("page");
+  const std::string rewritten = pages("PAGE");
+  ASSERT_EQ(opened.size(), rewritten.size());
+  auto document = open(opened);
+  ASSERT_TRUE(document);
+  EXPECT_EQ(wholePage(*document, 0), "page 1");
+  const auto unread = document->pageAtIndex(1);
+  ASSERT_TRUE(unread);
+
+  // The file's modification time counts in ticks of the kernel's clock, a
+  // few milliseconds: the rewrite comes in a later one.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  testsupport::writeFile(dir / "doc.pdf", rewritten);
+  EXPECT_EQ(wholePage(*document, 0), "page 1") << "read before the change";
+  EXPECT_FALSE(unread->selectionForRect(unread->bounds())) << "a page made before the change, its text unread";
+  EXPECT_FALSE(document->pageAtIndex(2)) << "a page not made before the change";
+  EXPECT_EQ(wholePage(*openFile(dir / "doc.pdf"), 2), "PAGE 3") << "opened anew, the file is the new document";
 }
 
 }  // namespace

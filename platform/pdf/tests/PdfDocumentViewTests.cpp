@@ -162,6 +162,13 @@ TEST_F(PdfDocumentViewTest, RefusesBadPropsAndBadSimulatedInput) {
       {R"(host.simulate.doubleTap(99))", "throws: Error: host.simulate.doubleTap: no view is mounted under tag 99"},
   };
   for (const auto& c : cases) EXPECT_EQ(run(c.script), c.expected) << c.script;
+
+  // Rewritten in place, in a later tick of the file clock, with pages that
+  // read well: the page whose text was not read yet is refused.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  testsupport::writeFile(dir / "doc.pdf", testsupport::makeTextPdf({{200, 100, {{10, 80, 12, "ABC"}}}, {}}));
+  EXPECT_EQ(run(R"(host.simulate.selectText(tag, 1, {x: 0, y: 0, width: 200, height: 100}))"),
+            "throws: Error: host.simulate.selectText: page 1 of the document could not be read");
 }
 
 TEST(PdfDocumentViewManager, ExportsThePathAndSetsItThroughTheTable) {
