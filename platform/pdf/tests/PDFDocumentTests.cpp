@@ -285,6 +285,22 @@ TEST_F(PDFDocumentTest, SelectsEveryCharacterOfACrowdedPage) {
       << "the bottom line";
 }
 
+// A page of 600,000 glyphs of 1-point type, 600 lines of 1,000, one below the
+// other: a page keeps its first 500,000 glyphs, so that a flood of glyphs
+// costs a bounded time and memory whatever the file holds.
+TEST_F(PDFDocumentTest, APageKeepsItsFirstHalfMillionGlyphs) {
+  const std::string line(1000, 'x');
+  std::vector<testsupport::PdfText> texts;
+  for (int index = 0; index < 600; ++index) texts.push_back({5, 605.0 - index, 1, line});
+  auto document = open(testsupport::makeTextPdf({{1010, 610, texts}}));
+  ASSERT_TRUE(document);
+  std::string kept;
+  for (int index = 0; index < 500; ++index) kept += (index ? "\n" : "") + line;
+  const std::string selected = wholePage(*document, 0);
+  EXPECT_EQ(selected.size(), kept.size());
+  EXPECT_TRUE(selected == kept);
+}
+
 TEST_F(PDFDocumentTest, APageThatCannotBeReadIsNoneWithinThePageCount) {
   const std::vector<testsupport::PdfPage> onePage = {{200, 100, {{10, 50, 12, "only page"}}}};
   auto overclaimed = open(testsupport::makeTextPdf(onePage, testsupport::PdfPageTree::overclaimed));
