@@ -13,7 +13,8 @@
 // - `selectionForRect` selects every character whose glyph box has its centre
 //   inside the rectangle (edges included); text outside the crop box is never
 //   selected. The selection's text is described in pdf/PageTextLayout.h:
-//   poppler's reading order of blocks, words of a line separated by a space
+//   lines in poppler's reading order of blocks, a line being the words that
+//   stand level whatever their blocks, words of a line separated by a space
 //   where the page shows a gap, lines by line feeds, each line in reading
 //   order (right-to-left text as it is read). A rectangle over no text gives a
 //   selection whose text is empty.

@@ -4,9 +4,12 @@
 #include <unicode/ustring.h>
 #include <unicode/utf16.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <memory>
+#include <utility>
 
 #include "pdf/GlyphTextOutput.h"
 
@@ -118,11 +121,14 @@ PageTextLayout::PageTextLayout(Page& page, double displayedHeight) {
 }
 
 std::string PageTextLayout::textInRect(const CGRect& rect) const {
-  // Two words on one line of text: the centre of the second's band lies in
-  // the first's.
+  // Two words on one line of text: each one's band holds the centre of the
+  // other's.
   const auto onOneLine = [](const WordExtent& a, const WordExtent& b) {
-    const double centre = (b.bandLow + b.bandHigh) / 2;
-    return a.rotation == b.rotation && centre >= a.bandLow && centre <= a.bandHigh;
+    const auto holdsCentre = [](const WordExtent& band, const WordExtent& word) {
+      const double centre = (word.bandLow + word.bandHigh) / 2;
+      return centre >= band.bandLow && centre <= band.bandHigh;
+    };
+    return a.rotation == b.rotation && holdsCentre(a, b) && holdsCentre(b, a);
   };
   // Two words of a line with visible space between them, though the text has
   // no space character there (separate runs of text).
@@ -130,32 +136,80 @@ std::string PageTextLayout::textInRect(const CGRect& rect) const {
     return after.start - before.end > 0.1 * (after.bandHigh - after.bandLow);
   };
 
-  std::u16string selected;
-  // The current line as its glyphs stand, put in reading order once it ends,
-  // and where each of its glyphs starts in it.
-  std::u16string line;
-  std::vector<std::size_t> glyphStarts;
-  const Glyph* last = nullptr;
-  for (const Glyph& glyph : glyphs_) {
-    if (!containsPoint(rect, glyph.centre)) continue;
-    if (last && glyph.word != last->word) {
-      const WordExtent& before = words_[last->word];
-      const WordExtent& after = words_[glyph.word];
-      if (!onOneLine(before, after)) {
-        selected += logicalOrder(line, glyphStarts, direction_);
-        selected.push_back(u'\n');
-        line.clear();
-        glyphStarts.clear();
-      } else if (glyph.word != last->word + 1 || apart(before, after)) {
-        glyphStarts.push_back(line.size());
-        line.push_back(u' ');
-      }
+  // The selected glyphs, line by line: a line is the words whose bands meet,
+  // wherever poppler's blocks put them (cells of a table row, words far
+  // apart). Lines come in the order poppler's reading order first meets them.
+  // A word's selected glyphs, at [begin, end) of its line's glyphs.
+  struct Run {
+    std::size_t word = 0;
+    std::size_t begin = 0;
+    std::size_t end = 0;
+  };
+  struct Line {
+    std::size_t firstWord = 0;
+    std::vector<std::size_t> glyphs;
+    std::vector<Run> runs;
+  };
+  std::vector<Line> lines;
+  // The lines by their direction and the centre of their first word's band,
+  // to find the line of a word that comes after other lines.
+  std::multimap<std::pair<int, double>, std::size_t> linesByBand;
+  const auto lineOf = [&](std::size_t word, std::size_t current) {
+    const WordExtent& extent = words_[word];
+    if (current < lines.size() && onOneLine(words_[lines[current].firstWord], extent)) return current;
+    const auto first = linesByBand.lower_bound({extent.rotation, extent.bandLow});
+    const auto last = linesByBand.upper_bound({extent.rotation, extent.bandHigh});
+    for (auto candidate = first; candidate != last; ++candidate) {
+      if (onOneLine(words_[lines[candidate->second].firstWord], extent)) return candidate->second;
     }
-    glyphStarts.push_back(line.size());
-    line.append(text_, glyph.textStart, glyph.textLength);
-    last = &glyph;
+    lines.push_back({word, {}, {}});
+    linesByBand.insert({{extent.rotation, (extent.bandLow + extent.bandHigh) / 2}, lines.size() - 1});
+    return lines.size() - 1;
+  };
+  std::size_t current = lines.size();
+  std::size_t lastWord = words_.size();
+  for (std::size_t index = 0; index < glyphs_.size(); ++index) {
+    const Glyph& glyph = glyphs_[index];
+    if (!containsPoint(rect, glyph.centre)) continue;
+    if (glyph.word != lastWord) {
+      current = lineOf(glyph.word, current);
+      lastWord = glyph.word;
+      lines[current].runs.push_back({glyph.word, lines[current].glyphs.size(), lines[current].glyphs.size()});
+    }
+    lines[current].glyphs.push_back(index);
+    ++lines[current].runs.back().end;
   }
-  selected += logicalOrder(line, glyphStarts, direction_);
+
+  std::u16string selected;
+  for (Line& line : lines) {
+    // The words by where they stand along the line (poppler's order, but
+    // for words of other blocks).
+    const auto before = [&](const Run& a, const Run& b) {
+      return std::pair(words_[a.word].start, a.word) < std::pair(words_[b.word].start, b.word);
+    };
+    if (!std::is_sorted(line.runs.begin(), line.runs.end(), before)) {
+      std::stable_sort(line.runs.begin(), line.runs.end(), before);
+    }
+    // The line as its glyphs stand, and where each glyph starts in it.
+    std::u16string visual;
+    std::vector<std::size_t> glyphStarts;
+    const Run* last = nullptr;
+    for (const Run& run : line.runs) {
+      if (last && run.word != last->word &&
+          (run.word != last->word + 1 || apart(words_[last->word], words_[run.word]))) {
+        glyphStarts.push_back(visual.size());
+        visual.push_back(u' ');
+      }
+      for (std::size_t index = run.begin; index < run.end; ++index) {
+        const Glyph& glyph = glyphs_[line.glyphs[index]];
+        glyphStarts.push_back(visual.size());
+        visual.append(text_, glyph.textStart, glyph.textLength);
+      }
+      last = &run;
+    }
+    if (&line != &lines.front()) selected.push_back(u'\n');
+    selected += logicalOrder(visual, glyphStarts, direction_);
+  }
   return toUTF8(selected);
 }
 

@@ -18,10 +18,14 @@
 //   as such.
 // - `textInRect` answers the characters whose glyph centre lies inside the
 //   rectangle (edges included), as UTF-8: the characters of one word run
-//   together, words of one line (along the direction its text runs,
-//   sideways on a turned page too) are separated by one space where the page
-//   has a gap between them or words lie between them unselected, and a new
-//   line starts with a line feed. Each line is given in reading order
+//   together; a line is the words whose bands across the direction their
+//   text runs (sideways on a turned page too) hold each other's centre,
+//   whichever of poppler's blocks they are in (cells of a table row, words
+//   far apart, columns whose lines stand level), its words in the order
+//   they stand along it and separated by one space where the page has a gap
+//   between them or words lie between them unselected; lines come in the
+//   order poppler's reading order first meets them, each after a line feed.
+//   Each line is given in reading order
 //   (pdf/LogicalOrder.h): right-to-left text as it is read, not as its
 //   glyphs stand; a line whose direction its glyphs leave open takes that of
 //   most of the page's letters. A code point that is no Unicode scalar value

@@ -48,8 +48,8 @@ class PDFDocumentTest : public ::testing::Test {
 // 12-point Helvetica "Hello" spans x 10 to 37.3 with the glyph centres of
 // H, e, l, l, o at 14.3, 22, 26.7, 29.3 and 34; the first line's glyph boxes
 // span y 77.5 to 88.6, the second line's 37.5 to 48.6. "far" is a separate
-// run of text on the first line, far to the right: a block of its own, which
-// the reading order puts after the left-hand block.
+// run of text on the first line, far to the right: a block of its own for
+// poppler, and a word of the first line for a selection.
 //
 // Then pages as they are displayed: turned, or with boxes that do not start
 // at 0,0. On the 200 x 100 page, "Turned page" has its glyph boxes in x 10 to
@@ -108,8 +108,8 @@ TEST_F(PDFDocumentTest, SelectsTheTextWhoseGlyphCentresLieInTheRectangle) {
       {0, {{18, 80}, {13, 5}}, "ell"},
       {0, {{30, 80}, {60, 5}}, "o world"},
       {0, {{30, 80}, {20, 5}}, "o w"},
-      {0, {{0, 0}, {200, 100}}, "Hello world\na|b (c) caf\xC3\xA9\nfar"},
-      {0, {{30, 0}, {100, 100}}, "o world\n(c) caf\xC3\xA9\nfa"},
+      {0, {{0, 0}, {200, 100}}, "Hello world far\na|b (c) caf\xC3\xA9"},
+      {0, {{30, 0}, {100, 100}}, "o world fa\n(c) caf\xC3\xA9"},
       {0, {{0, 35}, {200, 15}}, "a|b (c) caf\xC3\xA9"},
       {0, {{100, 0}, {100, 30}}, ""},
       {1, {{0, 300}, {300, 100}}, "Second page"},
@@ -255,6 +255,24 @@ TEST_F(PDFDocumentTest, KeepsGlyphsLigaturesAndMarksWholeInRightToLeftLines) {
     ASSERT_TRUE(document);
     EXPECT_EQ(canonical(wholePage(*document, 0)), canonical(line));
   }
+}
+
+// Words far apart on one line, which poppler puts in blocks of their own (a
+// table row, wide spacing), are one line of the selection, its words in
+// reading order and one space for each gap: "שם" and "גיל" as two cells of a
+// Hebrew row, "Hello" at the far end of a Hebrew line.
+TEST_F(PDFDocumentTest, WordsFarApartOnALineAreOneLineWhateverTheirBlocks) {
+  const std::string spaces(24, ' ');
+  const std::string lines[] = {
+      "\u05E9\u05DD" + spaces + "\u05D2\u05D9\u05DC",
+      "\u05E9\u05DC\u05D5\u05DD \u05DC\u05DB\u05D5\u05DC\u05DD" + spaces + "Hello",
+  };
+  const std::string page = lines[0] + "\n" + lines[1];
+  testsupport::makePangoPdf(dir / "page.pdf", page);
+  auto document = openFile(dir / "page.pdf");
+  ASSERT_TRUE(document);
+  EXPECT_EQ(wholePage(*document, 0),
+            "\u05E9\u05DD \u05D2\u05D9\u05DC\n\u05E9\u05DC\u05D5\u05DD \u05DC\u05DB\u05D5\u05DC\u05DD Hello");
 }
 
 // 200 lines of 400 characters in 3-point Helvetica: 80,000 characters, nearly
