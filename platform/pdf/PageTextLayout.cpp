@@ -121,14 +121,15 @@ PageTextLayout::PageTextLayout(Page& page, double displayedHeight) {
 }
 
 std::string PageTextLayout::textInRect(const CGRect& rect) const {
-  // Two words on one line of text: each one's band holds the centre of the
-  // other's.
+  // Two words on one line of text: the band of one holds the centre of the
+  // other's, as it does for a raised or lowered glyph (a superscript, a
+  // subscript, a footnote mark) or smaller type on the same baseline.
   const auto onOneLine = [](const WordExtent& a, const WordExtent& b) {
     const auto holdsCentre = [](const WordExtent& band, const WordExtent& word) {
       const double centre = (word.bandLow + word.bandHigh) / 2;
       return centre >= band.bandLow && centre <= band.bandHigh;
     };
-    return a.rotation == b.rotation && holdsCentre(a, b) && holdsCentre(b, a);
+    return a.rotation == b.rotation && (holdsCentre(a, b) || holdsCentre(b, a));
   };
   // Two words of a line with visible space between them, though the text has
   // no space character there (separate runs of text).
@@ -154,14 +155,19 @@ std::string PageTextLayout::textInRect(const CGRect& rect) const {
   // The lines by their direction and the centre of their first word's band,
   // to find the line of a word that comes after other lines.
   std::multimap<std::pair<int, double>, std::size_t> linesByBand;
+  // Half the widest band of a line so far: no line further from a word can
+  // be its line.
+  double reach = 0;
   const auto lineOf = [&](std::size_t word, std::size_t current) {
     const WordExtent& extent = words_[word];
     if (current < lines.size() && onOneLine(words_[lines[current].firstWord], extent)) return current;
-    const auto first = linesByBand.lower_bound({extent.rotation, extent.bandLow});
-    const auto last = linesByBand.upper_bound({extent.rotation, extent.bandHigh});
+    const double halfBand = (extent.bandHigh - extent.bandLow) / 2;
+    const auto first = linesByBand.lower_bound({extent.rotation, extent.bandLow - reach});
+    const auto last = linesByBand.upper_bound({extent.rotation, extent.bandHigh + reach});
     for (auto candidate = first; candidate != last; ++candidate) {
       if (onOneLine(words_[lines[candidate->second].firstWord], extent)) return candidate->second;
     }
+    reach = std::max(reach, halfBand);
     lines.push_back({word, {}, {}});
     linesByBand.insert({{extent.rotation, (extent.bandLow + extent.bandHigh) / 2}, lines.size() - 1});
     return lines.size() - 1;
@@ -195,8 +201,9 @@ std::string PageTextLayout::textInRect(const CGRect& rect) const {
     std::vector<std::size_t> glyphStarts;
     const Run* last = nullptr;
     for (const Run& run : line.runs) {
-      if (last && run.word != last->word &&
-          (run.word != last->word + 1 || apart(words_[last->word], words_[run.word]))) {
+      // Words with a word between them unselected have its width between
+      // them too.
+      if (last && apart(words_[last->word], words_[run.word])) {
         glyphStarts.push_back(visual.size());
         visual.push_back(u' ');
       }

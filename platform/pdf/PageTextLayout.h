@@ -18,12 +18,14 @@
 //   as such.
 // - `textInRect` answers the characters whose glyph centre lies inside the
 //   rectangle (edges included), as UTF-8: the characters of one word run
-//   together; a line is the words whose bands across the direction their
-//   text runs (sideways on a turned page too) hold each other's centre,
-//   whichever of poppler's blocks they are in (cells of a table row, words
-//   far apart, columns whose lines stand level), its words in the order
-//   they stand along it and separated by one space where the page has a gap
-//   between them or words lie between them unselected; lines come in the
+//   together; a line is the words of which one's band across the direction
+//   their text runs (sideways on a turned page too) holds the other's centre
+//   (a superscript, a subscript or smaller type joins the line it stands
+//   in), whichever of poppler's blocks they are in (cells of a table row,
+//   words far apart, columns whose lines stand level), its words in the
+//   order they stand along it and separated by one space where the page has
+//   a gap between them (as it has where words lie between them unselected);
+//   lines come in the
 //   order poppler's reading order first meets them, each after a line feed.
 //   Each line is given in reading order
 //   (pdf/LogicalOrder.h): right-to-left text as it is read, not as its

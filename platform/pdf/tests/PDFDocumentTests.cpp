@@ -275,6 +275,30 @@ TEST_F(PDFDocumentTest, WordsFarApartOnALineAreOneLineWhateverTheirBlocks) {
             "\u05E9\u05DD \u05D2\u05D9\u05DC\n\u05E9\u05DC\u05D5\u05DD \u05DC\u05DB\u05D5\u05DC\u05DD Hello");
 }
 
+// Raised and lowered glyphs and smaller type belong to the line whose band
+// they stand in, in their place along it. The positions follow Helvetica's
+// advances: "E = mc" at 12 points ends at x 47.68, "See the note" at 78.05,
+// "H" at 18.66, a 7-point "2" is 3.89 wide.
+TEST_F(PDFDocumentTest, SuperscriptsSubscriptsAndSmallerTypeStayInTheirLine) {
+  auto document = open(testsupport::makeTextPdf({{200, 100,
+                                                  {{10, 80, 12, "E = mc"},
+                                                   {47.68, 85, 7, "2"},
+                                                   {10, 60, 12, "See the note"},
+                                                   {78.05, 65, 7, "12"},
+                                                   {10, 40, 12, "H"},
+                                                   {18.66, 37, 7, "2"},
+                                                   {22.55, 40, 12, "O"},
+                                                   {10, 20, 12, "again"},
+                                                   {45, 20, 7, "small"}}}}));
+  ASSERT_TRUE(document);
+  const std::string text = "E = mc2\nSee the note12\nH2O\nagain small";
+  EXPECT_EQ(wholePage(*document, 0), text);
+  const auto reference = testsupport::runProcess({"pdftotext", "-enc", "UTF-8", (dir / "doc.pdf").string(), "-"});
+  ASSERT_EQ(reference.exitCode, 0) << reference.err;
+  EXPECT_EQ(reference.out, text + "\n\n\f") << "poppler's own reading of the page";
+  EXPECT_EQ(document->pageAtIndex(0)->selectionForRect({{40, 75}, {20, 20}})->string(), "c2");
+}
+
 // 200 lines of 400 characters in 3-point Helvetica: 80,000 characters, nearly
 // all narrower than 3 points, which poppler stops keeping after 50,000 when it
 // reads a page at its size in points.
