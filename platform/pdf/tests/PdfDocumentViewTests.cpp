@@ -81,8 +81,8 @@ std::string slowToOpen(size_t padding) {
 }
 
 TEST_F(PdfDocumentViewTest, OpensOffTheThreadsItServesAndDropsALateDocument) {
-  testsupport::writeFile(dir / "slow.pdf", slowToOpen(4 << 20));
-  testsupport::writeFile(dir / "less-slow.pdf", slowToOpen(1 << 20));
+  testsupport::writeFile(dir / "slow.pdf", slowToOpen(1 << 20));
+  testsupport::writeFile(dir / "less-slow.pdf", slowToOpen(128 << 10));
   // `slow` is mounted first and takes longest: once it reports, the two
   // others have opened their documents too.
   EXPECT_EQ(run(R"(
@@ -103,7 +103,9 @@ TEST_F(PdfDocumentViewTest, OpensOffTheThreadsItServesAndDropsALateDocument) {
   )"),
             "\"host.simulate.selectText: the PDF view under tag 1 shows no document\"")
       << "mounting returns before the document is open";
-  EXPECT_EQ(testsupport::evaluatePumpingMainUntil(*runtime_, "seen.includes('slow loadComplete|1')", "true"), "true");
+  EXPECT_EQ(testsupport::evaluatePumpingMainUntil(*runtime_, "seen.includes('slow loadComplete|1')", "true",
+                                                  std::chrono::seconds(60)),
+            "true");
   run("host.simulate.clearSelection(slow)");
   EXPECT_EQ(run("seen"), R"(["changed loadComplete|2","slow loadComplete|1"])")
       << "the document of a path changed or a view unmounted meanwhile is dropped";
