@@ -8,10 +8,17 @@
 // Each round opens the document anew, selects the whole page once, then
 // alternates whole-page and one-line selections.
 //
+// Then a flood page: 4,000,000 glyphs of 1-point type (4,000 lines of 1,000),
+// whose first selection is bounded by the glyphs a page keeps. It is
+// selected whole in a child process, so that its time and peak memory are
+// measured as pdftotext's are.
+//
 // Usage: quorin_pdf_selection_bench [ROUNDS] [FOLDER]
 //   (default: 5 rounds, a new folder under /tmp that is deleted at the end)
 // Prints the median time of each kind of selection, the slowest later one,
-// and the later selections against their goal.
+// the flood page's figures, and each against its goal.
+// (quorin_pdf_selection_bench --select-whole FILE is the child: it selects
+// the first page of FILE whole and prints "bytes=<size of the text>".)
 
 #include <algorithm>
 #include <chrono>
@@ -71,6 +78,29 @@ CrowdedPage makePage() {
   return page;
 }
 
+// 4,000 lines of 1,000 glyphs of 1-point type, one line a point below the
+// other.
+std::string makeFloodPage() {
+  constexpr int kFloodLines = 4000;
+  std::vector<testsupport::PdfText> texts;
+  const std::string line(1000, 'x');
+  for (int index = 0; index < kFloodLines; ++index) texts.push_back({5, kFloodLines + 5.0 - index, 1, line});
+  return testsupport::makeTextPdf({{1000, kFloodLines + 10.0, texts}});
+}
+
+// The child: selects the first page of `file` whole.
+int selectWhole(const char* file) {
+  const auto document = pdf::PDFDocument::initWithURL(foundation::URL::fileURLWithPath(file));
+  const auto page = document ? document->pageAtIndex(0) : nullptr;
+  const auto selection = page ? page->selectionForRect(page->bounds()) : nullptr;
+  if (!selection) {
+    std::fprintf(stderr, "cannot select the first page of %s\n", file);
+    return 1;
+  }
+  std::printf("bytes=%zu\n", selection->string().size());
+  return 0;
+}
+
 double secondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
@@ -92,6 +122,10 @@ double timeSelection(const pdf::PDFPage& page, foundation::CGRect rect, size_t l
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--select-whole") {
+    foundation::MainQueue::shared().adoptCurrentThreadAsMain();
+    return selectWhole(argv[2]);
+  }
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   const bench::BenchFolder folder(argc > 2 ? argv[2] : nullptr, "quorin-pdf-selection-bench");
   foundation::MainQueue::shared().adoptCurrentThreadAsMain();
@@ -140,5 +174,21 @@ int main(int argc, char** argv) {
   bench::printAgainstGoal("later selection, whole page (ms)", bench::median(laterWhole) * 1000, bench::Bound::atMost,
                           10, 2);
   bench::printAgainstGoal("slowest later selection (ms)", slowest * 1000, bench::Bound::atMost, 10, 2);
+
+  const auto flood = folder / "flood.pdf";
+  testsupport::writeFile(flood, makeFloodPage());
+  bench::warmPageCache(flood);
+  const auto selectedOutput = folder / "flood-selection.txt";
+  const auto selected = bench::runMeasured({bench::selfExecutable().string(), "--select-whole", flood.string()},
+                                           selectedOutput);
+  const double bytes = bench::readFigure(selectedOutput, "bytes=([0-9]+)", "the flood page's selected text");
+  const auto reference = bench::runMeasured({"pdftotext", "-enc", "UTF-8", flood.string(), "-"});
+  std::printf("flood page of 4,000,000 glyphs, first selection: %8.2f s, peak %ld MB, %.0f bytes of text\n",
+              selected.seconds, selected.peakKilobytes / 1024, bytes);
+  std::printf("pdftotext of the flood page:                     %8.2f s, peak %ld MB\n", reference.seconds,
+              reference.peakKilobytes / 1024);
+  bench::printAgainstGoal("flood page, first selection (s)", selected.seconds, bench::Bound::atMost, 5, 2);
+  bench::printAgainstGoal("flood page, peak memory (MB)", static_cast<double>(selected.peakKilobytes) / 1024,
+                          bench::Bound::atMost, 400, 0);
   return 0;
 }

@@ -41,12 +41,13 @@ std::shared_future<void> post(js::Runtime& runtime, const std::string& script,
 // Evaluates `script` every few milliseconds until `done` accepts its result
 // or the time limit passes; answers the last result.
 std::string evaluateRepeatedly(js::Runtime& runtime, const std::string& script,
-                               const std::function<bool(const std::string&)>& done, std::chrono::seconds timeLimit) {
+                               const std::function<bool(const std::string&)>& done, std::chrono::seconds timeLimit,
+                               std::string (*evaluateOnce)(js::Runtime&, const std::string&) = evaluate) {
   const auto deadline = std::chrono::steady_clock::now() + timeLimit;
-  std::string result = evaluate(runtime, script);
+  std::string result = evaluateOnce(runtime, script);
   while (!done(result) && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    result = evaluate(runtime, script);
+    result = evaluateOnce(runtime, script);
   }
   return result;
 }
@@ -68,6 +69,13 @@ std::string evaluatePumpingMain(js::Runtime& runtime, const std::string& script)
 std::string evaluateUntil(js::Runtime& runtime, const std::string& script, const std::string& expected,
                           std::chrono::seconds timeLimit) {
   return evaluateRepeatedly(runtime, script, [&](const std::string& result) { return result == expected; }, timeLimit);
+}
+
+std::string evaluatePumpingMainUntil(js::Runtime& runtime, const std::string& script, const std::string& expected,
+                                     std::chrono::seconds timeLimit) {
+  return evaluateRepeatedly(
+      runtime, script, [&](const std::string& result) { return result == expected; }, timeLimit,
+      evaluatePumpingMain);
 }
 
 std::string awaitPromise(js::Runtime& runtime, const std::string& expression, std::chrono::seconds timeLimit) {

@@ -26,6 +26,11 @@ std::string evaluatePumpingMain(js::Runtime& runtime, const std::string& script)
 std::string evaluateUntil(js::Runtime& runtime, const std::string& script, const std::string& expected,
                           std::chrono::seconds timeLimit = std::chrono::seconds(10));
 
+// The same for a test whose thread is the main thread, which keeps running
+// main-queue work between the evaluations.
+std::string evaluatePumpingMainUntil(js::Runtime& runtime, const std::string& script, const std::string& expected,
+                                     std::chrono::seconds timeLimit = std::chrono::seconds(10));
+
 // Evaluates `expression`, waits (up to the time limit) until the promise it
 // gives settles, and answers JSON text: {"value":...} when it resolves, or
 // {"error":{"name":...,"message":...,"code":...}} when it rejects; "timed out"

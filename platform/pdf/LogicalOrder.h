@@ -4,7 +4,14 @@
 // the page, left to right: right-to-left runs (Hebrew, Arabic) come back in
 // the order they are read, numbers inside them stay as written, and
 // left-to-right text is left as it is (Unicode's bidirectional algorithm run
-// backwards, from ICU).
+// backwards, from ICU). A number that follows a left-to-right word stays
+// after it ("iPhone 15"), as numbers are read with the letters before them.
+//
+// The line is given as its glyphs: `glyphStarts` holds where each glyph's
+// characters start in `visualLine`, in increasing order, the first at 0.
+// Glyphs are reordered, never the characters inside one: a ligature keeps
+// its letters in the order it gives them (lam-alef stays "لا"), a letter its
+// marks after it.
 //
 // Which way the line itself runs decides the order of its runs. Its glyphs
 // tell when the strong characters (letters) at both of its ends take the
@@ -19,6 +26,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pdf {
 
@@ -28,6 +36,7 @@ enum class TextDirection { leftToRight, rightToLeft };
 // punctuation, spaces, marks).
 std::optional<TextDirection> strongDirection(char32_t character);
 
-std::u16string logicalOrder(std::u16string_view visualLine, TextDirection whenUnclear);
+std::u16string logicalOrder(std::u16string_view visualLine, const std::vector<std::size_t>& glyphStarts,
+                            TextDirection whenUnclear);
 
 }  // namespace pdf

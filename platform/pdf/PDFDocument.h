@@ -16,11 +16,20 @@
 //   page that cannot be read within that range (a page tree that holds fewer
 //   pages than it claims or loops, a file changed on disk since it was
 //   opened).
-// Threads: main thread only (the PDF view's thread); poppler's objects are not
-// shared between threads.
+// - The file is the one opened: a file put in its place by a rename is not
+//   read. Its size and modification time are taken when it is opened; once
+//   they differ (the file was written to since), nothing more is read from
+//   it, so that no page of other contents is taken for one of this
+//   document's. What was read before stays (see pdf/PDFPage.h). A change
+//   that keeps both, such as one made within the clock tick of the opening,
+//   is not seen.
+// Threads: `initWithURL` on any thread; the document it answers is then used
+// on the main thread only (the PDF view's thread), to which the opening
+// thread hands it: poppler's objects are never used by two threads at once.
 
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "foundation/URL.h"
 
@@ -43,15 +52,30 @@ class PDFDocument : public std::enable_shared_from_this<PDFDocument> {
   // The page at a zero-based index, or empty when there is none or it cannot
   // be read.
   std::shared_ptr<PDFPage> pageAtIndex(int index) const;
+  // Whether the file still has the size and modification time it was opened
+  // with.
+  bool fileUnchanged() const;
 
   PDFDocument(const PDFDocument&) = delete;
   PDFDocument& operator=(const PDFDocument&) = delete;
 
  private:
-  PDFDocument(foundation::URL url, std::unique_ptr<GlobalParamsIniter> library, std::unique_ptr<GooFile> file,
-              std::unique_ptr<PDFDoc> document);
+  // What tells that the file was written to.
+  struct FileState {
+    long long size = 0;
+    long long modifiedSeconds = 0;
+    long long modifiedNanoseconds = 0;
+    bool operator==(const FileState&) const = default;
+  };
+  static std::optional<FileState> fileState(int fd);
+
+  PDFDocument(foundation::URL url, std::unique_ptr<GlobalParamsIniter> library, int fd, FileState opened,
+              std::unique_ptr<GooFile> file, std::unique_ptr<PDFDoc> document);
 
   foundation::URL url_;
+  // The descriptor `file_` owns and reads, and its state when it was opened.
+  int fd_;
+  FileState opened_;
   // Declared in the order poppler needs them: its settings outlive the file,
   // which outlives the document read from it, which outlives its pages.
   std::unique_ptr<GlobalParamsIniter> library_;

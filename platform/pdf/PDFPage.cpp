@@ -3,12 +3,14 @@
 #include <Page.h>
 
 #include "foundation/ThreadCheck.h"
+#include "pdf/PDFDocument.h"
 #include "pdf/PDFSelection.h"
 #include "pdf/PageTextLayout.h"
 
 namespace pdf {
 
-PDFPage::PDFPage(int index, Page& page) : index_(index), page_(page) {}
+PDFPage::PDFPage(int index, Page& page, const PDFDocument& document)
+    : index_(index), page_(page), document_(document) {}
 
 PDFPage::~PDFPage() = default;
 
@@ -23,7 +25,13 @@ foundation::CGRect PDFPage::bounds() const {
 
 std::shared_ptr<PDFSelection> PDFPage::selectionForRect(foundation::CGRect rect) const {
   foundation::assertOnMainThread();
-  if (!layout_) layout_ = std::make_unique<PageTextLayout>(page_, bounds().size.height);
+  if (!layout_) {
+    if (!document_.fileUnchanged()) return nullptr;
+    auto layout = std::make_unique<PageTextLayout>(page_, bounds().size.height);
+    // Text read while the file changed may be another document's.
+    if (!document_.fileUnchanged()) return nullptr;
+    layout_ = std::move(layout);
+  }
   return std::make_shared<PDFSelection>(layout_->textInRect(rect));
 }
 

@@ -13,12 +13,16 @@
 // - `selectionForRect` selects every character whose glyph box has its centre
 //   inside the rectangle (edges included); text outside the crop box is never
 //   selected. The selection's text is described in pdf/PageTextLayout.h:
-//   poppler's reading order of blocks, words of a line separated by a space
+//   lines in poppler's reading order of blocks, a line being the words that
+//   stand level whatever their blocks, words of a line separated by a space
 //   where the page shows a gap, lines by line feeds, each line in reading
 //   order (right-to-left text as it is read). A rectangle over no text gives a
 //   selection whose text is empty.
 // - The page's text is read on the first selection and kept for the page's
 //   lifetime, which is its document's: later selections only look it up.
+//   When the document's file was written to since it was opened (see
+//   pdf/PDFDocument.h), a selection that would read the text answers empty
+//   instead, and the text is not kept; text read before stays.
 // - A page is made and owned by its document (pdf/PDFDocument.h).
 // Threads: main thread only, like the document.
 
@@ -30,18 +34,20 @@ class Page;
 
 namespace pdf {
 
+class PDFDocument;
 class PageTextLayout;
 class PDFSelection;
 
 class PDFPage {
  public:
-  // `page` is poppler's page, owned by the document that owns this page.
-  PDFPage(int index, Page& page);
+  // `page` is poppler's page, owned by `document`, which owns this page.
+  PDFPage(int index, Page& page, const PDFDocument& document);
   ~PDFPage();
 
   int index() const { return index_; }
   // The displayed page, in the coordinates above.
   foundation::CGRect bounds() const;
+  // The selection, or empty when the page's text cannot be read.
   std::shared_ptr<PDFSelection> selectionForRect(foundation::CGRect rect) const;
 
   PDFPage(const PDFPage&) = delete;
@@ -50,6 +56,7 @@ class PDFPage {
  private:
   int index_;
   Page& page_;
+  const PDFDocument& document_;
   // Read on the first selection.
   mutable std::unique_ptr<PageTextLayout> layout_;
 };

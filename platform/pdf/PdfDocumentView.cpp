@@ -1,7 +1,9 @@
 #include "pdf/PdfDocumentView.h"
 
+#include <asio/post.hpp>
 #include <filesystem>
 
+#include "appframework/ConcurrentExecutor.h"
 #include "foundation/MainQueue.h"
 #include "foundation/ThreadCheck.h"
 #include "pdf/PDFDocument.h"
@@ -79,26 +81,33 @@ void PdfDocumentView::setPath(const std::string& path) {
   foundation::assertOnMainThread();
   if (path == path_) return;
   path_ = path;
+  // A document still being opened for an earlier path is not shown.
+  ++opening_;
   document_.reset();
-  if (!path_.empty()) {
-    // A relative path is taken from the working folder, as a file manager would.
-    const auto file = std::filesystem::absolute(path_).lexically_normal();
-    document_ = PDFDocument::initWithURL(foundation::URL::fileURLWithPath(file.string()));
-  }
-  pdfView_->setDocument(document_);
-  if (document_) {
-    notifyAfterUpdate("loadComplete|" + std::to_string(document_->pageCount()));
-  } else if (!path_.empty()) {
-    notifyAfterUpdate("error|cannot open the PDF document at " + path_);
-  }
+  pdfView_->setDocument(nullptr);
+  if (path_.empty()) return;
+
+  // A relative path is taken from the working folder, as a file manager would.
+  const auto file = std::filesystem::absolute(path_).lexically_normal();
+  // Opening may read the whole file (poppler rebuilds a damaged
+  // cross-reference table by scanning it), so it runs on the shared executor;
+  // the document is then handed to the main thread, which alone uses it.
+  asio::post(appframework::sharedConcurrentExecutor(),
+             [weak = weak_from_this(), opening = opening_, url = foundation::URL::fileURLWithPath(file.string())] {
+               auto document = PDFDocument::initWithURL(url);
+               foundation::MainQueue::shared().post([weak, opening, document = std::move(document)]() mutable {
+                 if (auto self = weak.lock()) static_cast<PdfDocumentView&>(*self).didOpen(opening, std::move(document));
+               });
+             });
 }
 
-void PdfDocumentView::notifyAfterUpdate(std::string message) {
-  // At a first mount the view layer hands over the event emitter only after
-  // the props, so the message waits for the main queue's next turn.
-  foundation::MainQueue::shared().post([weak = weak_from_this(), message = std::move(message)] {
-    if (auto self = weak.lock()) static_cast<PdfDocumentView&>(*self).notifyOnChangeWithMessage(message);
-  });
+void PdfDocumentView::didOpen(std::uint64_t opening, std::shared_ptr<PDFDocument> document) {
+  foundation::assertOnMainThread();
+  if (opening != opening_) return;
+  document_ = std::move(document);
+  pdfView_->setDocument(document_);
+  notifyOnChangeWithMessage(document_ ? "loadComplete|" + std::to_string(document_->pageCount())
+                                      : "error|cannot open the PDF document at " + path_);
 }
 
 void PdfDocumentView::notifyOnChangeWithMessage(const std::string& message) {

@@ -9,17 +9,22 @@
 //   defaults, the PDF view as content view, the double-tap gesture, and the
 //   installed local change's hooks. The destructor is the teardown. The
 //   component is never recycled.
-// - A new `path` opens that document at once. The outcome reaches the bundle
-//   shortly after the current update, once the component has its event
-//   emitter: "loadComplete|<page count>", or "error|…" when the file is
-//   missing, no regular file or no PDF document (see pdf/PDFDocument.h;
-//   opening never waits on the file); the component then shows no document
-//   and keeps working.
+// - A new `path` ends the document shown and starts opening the new one on
+//   the shared concurrent executor, never on the main or the JavaScript
+//   thread: the update returns at once, however long poppler takes. The
+//   outcome reaches the bundle later, on the main thread:
+//   "loadComplete|<page count>" once the document is shown, or "error|…" when
+//   the file is missing, no regular file or no PDF document (see
+//   pdf/PDFDocument.h; opening never waits on the file); the component then
+//   shows no document and keeps working. An outcome that arrives after the
+//   component was torn down or its `path` changed again is dropped: only the
+//   current path's document is ever shown or reported.
 // - `notifyOnChangeWithMessage` sends the text as the component's "change"
 //   event; while the component has no event emitter the message is dropped.
 // - A double tap clears the PDF view's selection.
 // Threads: main thread only.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -62,13 +67,15 @@ class PdfDocumentView : public runtime::ViewComponentView {
   void initCommonProps();
   void bindTap();
   void handleDoubleTap();
-  // Sends a message once the current update is over.
-  void notifyAfterUpdate(std::string message);
+  // The outcome of the `opening`-th opening, on the main thread.
+  void didOpen(std::uint64_t opening, std::shared_ptr<PDFDocument> document);
 
   std::unique_ptr<PdfDocumentViewChange> change_;
   std::shared_ptr<PDFView> pdfView_;
   std::shared_ptr<PDFDocument> document_;
   std::string path_;
+  // Counts the openings started, so that a late one is known.
+  std::uint64_t opening_ = 0;
   std::vector<std::shared_ptr<ui::UITapGestureRecognizer>> gestureRecognizers_;
 };
 

@@ -67,14 +67,14 @@ runtime::SimulatedInput selectText(JSContextRef ctx, std::span<const JSValueRef>
     const auto& pdfView = pdfDocumentView(view).pdfView();
     const auto document = pdfView->document();
     if (!document) throw std::runtime_error("the PDF view under tag " + std::to_string(view.tag()) + " shows no document");
-    const auto selected = document->pageAtIndex(index);
-    if (!selected && index >= 0 && index < document->pageCount()) {
-      throw std::runtime_error("page " + pageText + " of the document could not be read");
-    } else if (!selected) {
+    if (index < 0 || index >= document->pageCount()) {
       throw std::runtime_error("the document has " + std::to_string(document->pageCount()) + " page(s), no page " +
                                pageText);
     }
-    pdfView->setCurrentSelection(selected->selectionForRect(rect));
+    const auto selected = document->pageAtIndex(index);
+    auto selection = selected ? selected->selectionForRect(rect) : nullptr;
+    if (!selection) throw std::runtime_error("page " + pageText + " of the document could not be read");
+    pdfView->setCurrentSelection(std::move(selection));
   };
 }
 

@@ -106,6 +106,14 @@ class TextSelectionReportingTest : public ::testing::Test {
   }
 
   std::string run(const std::string& script) { return testsupport::evaluatePumpingMain(*runtime_, script); }
+  // Runs a script that mounts PDF views and waits until `documents` of them
+  // have opened their document, which happens off the main thread.
+  void mount(const std::string& script, int documents) {
+    run(script);
+    ASSERT_EQ(testsupport::evaluatePumpingMainUntil(
+                  *runtime_, "seen.filter((m) => m.endsWith(' loadComplete|1')).length", std::to_string(documents)),
+              std::to_string(documents));
+  }
   // The messages so far: every message is queued for the bundle before the
   // simulated input that caused it returns, so a script that ran one sees its
   // messages in the next script.
@@ -116,8 +124,8 @@ class TextSelectionReportingTest : public ::testing::Test {
 };
 
 TEST_F(TextSelectionReportingTest, ReportsEverySelectionAndItsClearing) {
+  mount(R"(globalThis.tag = mountPdf("pdf"))", 1);
   EXPECT_EQ(run(R"(
-    globalThis.tag = mountPdf("pdf");
     host.simulate.selectText(tag, 0, abc);
     host.simulate.inspect(tag);
     host.simulate.selectText(tag, 0, abc);
@@ -133,8 +141,8 @@ TEST_F(TextSelectionReportingTest, ReportsEverySelectionAndItsClearing) {
 }
 
 TEST_F(TextSelectionReportingTest, AnEmptySelectionIsReportedAsClearedAndItsCopyKept) {
+  mount(R"(globalThis.tag = mountPdf("pdf"))", 1);
   run(R"(
-    globalThis.tag = mountPdf("pdf");
     host.simulate.selectText(tag, 0, abc);
     host.simulate.selectText(tag, 0, blank);
     host.simulate.inspect(tag);
@@ -144,8 +152,8 @@ TEST_F(TextSelectionReportingTest, AnEmptySelectionIsReportedAsClearedAndItsCopy
 }
 
 TEST_F(TextSelectionReportingTest, OnlyTheLegacyPropClosesTheGate) {
+  mount(R"(globalThis.tag = mountPdf("pdf", {enableTextSelection: false}))", 1);
   run(R"(
-    globalThis.tag = mountPdf("pdf", {enableTextSelection: false});
     host.simulate.selectText(tag, 0, abc);
     host.simulate.legacyProp(tag, false);
     host.simulate.selectText(tag, 0, all);
@@ -161,9 +169,9 @@ TEST_F(TextSelectionReportingTest, OnlyTheLegacyPropClosesTheGate) {
 }
 
 TEST_F(TextSelectionReportingTest, SelectionsOfOtherPdfViewsAreNotReported) {
+  mount(R"(globalThis.first = mountPdf("first"))", 1);
+  mount(R"(globalThis.second = mountPdf("second"))", 2);
   run(R"(
-    globalThis.first = mountPdf("first");
-    globalThis.second = mountPdf("second");
     host.simulate.selectText(second, 0, abc);
     host.simulate.stray(first);
     host.simulate.inspect(first);
@@ -175,8 +183,8 @@ TEST_F(TextSelectionReportingTest, SelectionsOfOtherPdfViewsAreNotReported) {
 }
 
 TEST_F(TextSelectionReportingTest, ADoubleTapClearsTheSelection) {
+  mount(R"(globalThis.tag = mountPdf("pdf"))", 1);
   run(R"(
-    globalThis.tag = mountPdf("pdf");
     host.simulate.selectText(tag, 0, abc);
     host.simulate.doubleTap(tag);
     host.simulate.doubleTap(tag);
@@ -186,8 +194,8 @@ TEST_F(TextSelectionReportingTest, ADoubleTapClearsTheSelection) {
 }
 
 TEST_F(TextSelectionReportingTest, AfterUnmountingNothingIsReported) {
+  mount(R"(globalThis.tag = mountPdf("pdf"))", 1);
   run(R"(
-    globalThis.tag = mountPdf("pdf");
     host.simulate.keepPdfView(tag);
     host.simulate.selectText(tag, 0, abc);
   )");

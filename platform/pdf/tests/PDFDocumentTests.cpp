@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unicode/normalizer2.h>
+#include <unicode/unistr.h>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <chrono>
 #include <optional>
 #include <random>
+#include <thread>
 
 #include "pdf/PDFDocument.h"
 #include "pdf/PDFPage.h"
@@ -33,7 +37,8 @@ class PDFDocumentTest : public ::testing::Test {
   }
   static std::string wholePage(const PDFDocument& document, int index) {
     const auto page = document.pageAtIndex(index);
-    return page ? page->selectionForRect(page->bounds())->string() : "(no page)";
+    const auto selection = page ? page->selectionForRect(page->bounds()) : nullptr;
+    return selection ? selection->string() : "(no page)";
   }
 
   testsupport::TempDir dir;
@@ -43,8 +48,8 @@ class PDFDocumentTest : public ::testing::Test {
 // 12-point Helvetica "Hello" spans x 10 to 37.3 with the glyph centres of
 // H, e, l, l, o at 14.3, 22, 26.7, 29.3 and 34; the first line's glyph boxes
 // span y 77.5 to 88.6, the second line's 37.5 to 48.6. "far" is a separate
-// run of text on the first line, far to the right: a block of its own, which
-// the reading order puts after the left-hand block.
+// run of text on the first line, far to the right: a block of its own for
+// poppler, and a word of the first line for a selection.
 //
 // Then pages as they are displayed: turned, or with boxes that do not start
 // at 0,0. On the 200 x 100 page, "Turned page" has its glyph boxes in x 10 to
@@ -103,8 +108,8 @@ TEST_F(PDFDocumentTest, SelectsTheTextWhoseGlyphCentresLieInTheRectangle) {
       {0, {{18, 80}, {13, 5}}, "ell"},
       {0, {{30, 80}, {60, 5}}, "o world"},
       {0, {{30, 80}, {20, 5}}, "o w"},
-      {0, {{0, 0}, {200, 100}}, "Hello world\na|b (c) caf\xC3\xA9\nfar"},
-      {0, {{30, 0}, {100, 100}}, "o world\n(c) caf\xC3\xA9\nfa"},
+      {0, {{0, 0}, {200, 100}}, "Hello world far\na|b (c) caf\xC3\xA9"},
+      {0, {{30, 0}, {100, 100}}, "o world fa\n(c) caf\xC3\xA9"},
       {0, {{0, 35}, {200, 15}}, "a|b (c) caf\xC3\xA9"},
       {0, {{100, 0}, {100, 30}}, ""},
       {1, {{0, 300}, {300, 100}}, "Second page"},
@@ -221,6 +226,79 @@ TEST_F(PDFDocumentTest, SelectsRightToLeftTextInReadingOrder) {
   }
 }
 
+// What a glyph holds stays together in reading order: a ligature's letters
+// in the order the glyph gives them (Arabic lam-alef, in "لا" 'no', "السلام",
+// "الله"), a mark after its base (Hebrew points, Arabic harakat), and a
+// number after the left-to-right word it follows in a right-to-left line.
+// The texts are compared in their canonical form: a font may draw a letter's
+// marks in another order than the text gives them, which reads the same.
+TEST_F(PDFDocumentTest, KeepsGlyphsLigaturesAndMarksWholeInRightToLeftLines) {
+  const auto canonical = [](const std::string& text) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+    std::string out;
+    nfc->normalize(icu::UnicodeString::fromUTF8(text), status).toUTF8String(out);
+    EXPECT_TRUE(U_SUCCESS(status));
+    return out;
+  };
+  const std::string lines[] = {
+      "\u0644\u0627",
+      "\u0644\u0627 \u0627\u0644\u0633\u0644\u0627\u0645 \u0627\u0644\u0644\u0647",
+      "\u05E9\u05B8\u05C1\u05DC\u05D5\u05B9\u05DD",
+      "\u0645\u064E\u0631\u0652\u062D\u064E\u0628\u064B\u0627 \u0628\u0650\u0643\u064F\u0645\u0652",
+      "\u05E7\u05E0\u05D9\u05EA\u05D9 iPhone 15 \u05D4\u05D9\u05D5\u05DD",
+      "\u05D4\u05EA\u05E7\u05E0\u05EA\u05D9 Windows 11 \u05D0\u05EA\u05DE\u05D5\u05DC",
+  };
+  for (const auto& line : lines) {
+    testsupport::makePangoPdf(dir / "line.pdf", line);
+    auto document = openFile(dir / "line.pdf");
+    ASSERT_TRUE(document);
+    EXPECT_EQ(canonical(wholePage(*document, 0)), canonical(line));
+  }
+}
+
+// Words far apart on one line, which poppler puts in blocks of their own (a
+// table row, wide spacing), are one line of the selection, its words in
+// reading order and one space for each gap: "שם" and "גיל" as two cells of a
+// Hebrew row, "Hello" at the far end of a Hebrew line.
+TEST_F(PDFDocumentTest, WordsFarApartOnALineAreOneLineWhateverTheirBlocks) {
+  const std::string spaces(24, ' ');
+  const std::string lines[] = {
+      "\u05E9\u05DD" + spaces + "\u05D2\u05D9\u05DC",
+      "\u05E9\u05DC\u05D5\u05DD \u05DC\u05DB\u05D5\u05DC\u05DD" + spaces + "Hello",
+  };
+  const std::string page = lines[0] + "\n" + lines[1];
+  testsupport::makePangoPdf(dir / "page.pdf", page);
+  auto document = openFile(dir / "page.pdf");
+  ASSERT_TRUE(document);
+  EXPECT_EQ(wholePage(*document, 0),
+            "\u05E9\u05DD \u05D2\u05D9\u05DC\n\u05E9\u05DC\u05D5\u05DD \u05DC\u05DB\u05D5\u05DC\u05DD Hello");
+}
+
+// Raised and lowered glyphs and smaller type belong to the line whose band
+// they stand in, in their place along it. The positions follow Helvetica's
+// advances: "E = mc" at 12 points ends at x 47.68, "See the note" at 78.05,
+// "H" at 18.66, a 7-point "2" is 3.89 wide.
+TEST_F(PDFDocumentTest, SuperscriptsSubscriptsAndSmallerTypeStayInTheirLine) {
+  auto document = open(testsupport::makeTextPdf({{200, 100,
+                                                  {{10, 80, 12, "E = mc"},
+                                                   {47.68, 85, 7, "2"},
+                                                   {10, 60, 12, "See the note"},
+                                                   {78.05, 65, 7, "12"},
+                                                   {10, 40, 12, "H"},
+                                                   {18.66, 37, 7, "2"},
+                                                   {22.55, 40, 12, "O"},
+                                                   {10, 20, 12, "again"},
+                                                   {45, 20, 7, "small"}}}}));
+  ASSERT_TRUE(document);
+  const std::string text = "E = mc2\nSee the note12\nH2O\nagain small";
+  EXPECT_EQ(wholePage(*document, 0), text);
+  const auto reference = testsupport::runProcess({"pdftotext", "-enc", "UTF-8", (dir / "doc.pdf").string(), "-"});
+  ASSERT_EQ(reference.exitCode, 0) << reference.err;
+  EXPECT_EQ(reference.out, text + "\n\n\f") << "poppler's own reading of the page";
+  EXPECT_EQ(document->pageAtIndex(0)->selectionForRect({{40, 75}, {20, 20}})->string(), "c2");
+}
+
 // 200 lines of 400 characters in 3-point Helvetica: 80,000 characters, nearly
 // all narrower than 3 points, which poppler stops keeping after 50,000 when it
 // reads a page at its size in points.
@@ -249,6 +327,22 @@ TEST_F(PDFDocumentTest, SelectsEveryCharacterOfACrowdedPage) {
       << "the bottom line";
 }
 
+// A page of 600,000 glyphs of 1-point type, 600 lines of 1,000, one below the
+// other: a page keeps its first 500,000 glyphs, so that a flood of glyphs
+// costs a bounded time and memory whatever the file holds.
+TEST_F(PDFDocumentTest, APageKeepsItsFirstHalfMillionGlyphs) {
+  const std::string line(1000, 'x');
+  std::vector<testsupport::PdfText> texts;
+  for (int index = 0; index < 600; ++index) texts.push_back({5, 605.0 - index, 1, line});
+  auto document = open(testsupport::makeTextPdf({{1010, 610, texts}}));
+  ASSERT_TRUE(document);
+  std::string kept;
+  for (int index = 0; index < 500; ++index) kept += (index ? "\n" : "") + line;
+  const std::string selected = wholePage(*document, 0);
+  EXPECT_EQ(selected.size(), kept.size());
+  EXPECT_TRUE(selected == kept);
+}
+
 TEST_F(PDFDocumentTest, APageThatCannotBeReadIsNoneWithinThePageCount) {
   const std::vector<testsupport::PdfPage> onePage = {{200, 100, {{10, 50, 12, "only page"}}}};
   auto overclaimed = open(testsupport::makeTextPdf(onePage, testsupport::PdfPageTree::overclaimed));
@@ -268,6 +362,34 @@ TEST_F(PDFDocumentTest, APageThatCannotBeReadIsNoneWithinThePageCount) {
   testsupport::writeFile(dir / "doc.pdf", "%PDF-1.4\n");
   EXPECT_EQ(changed->pageCount(), 2);
   EXPECT_FALSE(changed->pageAtIndex(0));
+}
+
+// A file rewritten in place after it was opened, with a document of the same
+// length whose pages read well: no page of it is taken for the opened
+// document's. What was read before the change stays.
+TEST_F(PDFDocumentTest, NothingIsReadFromAFileWrittenToSinceItWasOpened) {
+  const auto pages = [](const std::string& word) {
+    return testsupport::makeTextPdf({{200, 100, {{10, 50, 12, word + " 1"}}},
+                                     {200, 100, {{10, 50, 12, word + " 2"}}},
+                                     {200, 100, {{10, 50, 12, word + " 3"}}}});
+  };
+  const std::string opened = pages("page");
+  const std::string rewritten = pages("PAGE");
+  ASSERT_EQ(opened.size(), rewritten.size());
+  auto document = open(opened);
+  ASSERT_TRUE(document);
+  EXPECT_EQ(wholePage(*document, 0), "page 1");
+  const auto unread = document->pageAtIndex(1);
+  ASSERT_TRUE(unread);
+
+  // The file's modification time counts in ticks of the kernel's clock, a
+  // few milliseconds: the rewrite comes in a later one.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  testsupport::writeFile(dir / "doc.pdf", rewritten);
+  EXPECT_EQ(wholePage(*document, 0), "page 1") << "read before the change";
+  EXPECT_FALSE(unread->selectionForRect(unread->bounds())) << "a page made before the change, its text unread";
+  EXPECT_FALSE(document->pageAtIndex(2)) << "a page not made before the change";
+  EXPECT_EQ(wholePage(*openFile(dir / "doc.pdf"), 2), "PAGE 3") << "opened anew, the file is the new document";
 }
 
 }  // namespace

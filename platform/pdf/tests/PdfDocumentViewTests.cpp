@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
+#include <thread>
+
 #include "foundation/MainQueue.h"
 #include "js/Runtime.h"
 #include "js/Values.h"
@@ -42,30 +45,81 @@ class PdfDocumentViewTest : public ::testing::Test {
 };
 
 TEST_F(PdfDocumentViewTest, ReportsEachDocumentItOpensOrCannotOpen) {
-  run(R"(
-    globalThis.tag = host.views.mount("PdfDocumentView", {path: dir + "/doc.pdf", onChange: (e) => seen.push(e.message)});
-    host.views.update(tag, {path: dir + "/missing.pdf"});
-    host.views.update(tag, {path: dir + "/bad.pdf"});
-    host.views.update(tag, {path: dir + "/fifo"});
-    host.views.update(tag, {path: "/dev/zero"});
-    host.views.update(tag, {path: null});
-    host.views.update(tag, {path: dir + "/doc.pdf"});
-    host.views.update(tag, {style: {width: 10}});
-  )");
-  // Any later call that reaches the main thread comes after the reports.
-  run(R"(host.simulate.clearSelection(tag))");
-  EXPECT_EQ(run("seen"), "[\"loadComplete|2\",\"error|cannot open the PDF document at " + dir.path().string() +
-                             "/missing.pdf\",\"error|cannot open the PDF document at " + dir.path().string() +
-                             "/bad.pdf\",\"error|cannot open the PDF document at " + dir.path().string() +
-                             "/fifo\",\"error|cannot open the PDF document at /dev/zero\",\"loadComplete|2\"]");
+  // Each change of path waits for its report: the documents open off the
+  // main thread, and a report for a path that has changed since is dropped.
+  const std::pair<std::string, int> steps[] = {
+      {R"(globalThis.tag = host.views.mount("PdfDocumentView", {path: dir + "/doc.pdf", onChange: (e) => seen.push(e.message)}))", 1},
+      {R"(host.views.update(tag, {path: dir + "/missing.pdf"}))", 2},
+      {R"(host.views.update(tag, {path: dir + "/bad.pdf"}))", 3},
+      {R"(host.views.update(tag, {path: dir + "/fifo"}))", 4},
+      {R"(host.views.update(tag, {path: "/dev/zero"}))", 5},
+      {R"(host.views.update(tag, {path: null}); host.views.update(tag, {path: dir + "/doc.pdf"}))", 6},
+      {R"(host.views.update(tag, {style: {width: 10}}); host.views.update(tag, {path: dir + "/missing.pdf"}))", 7},
+  };
+  for (const auto& [script, reports] : steps) {
+    run(script);
+    EXPECT_EQ(testsupport::evaluatePumpingMainUntil(*runtime_, "seen.length", std::to_string(reports)),
+              std::to_string(reports))
+        << script;
+  }
+  const std::string cannotOpen = "\"error|cannot open the PDF document at ";
+  EXPECT_EQ(run("seen"), "[\"loadComplete|2\"," + cannotOpen + dir.path().string() + "/missing.pdf\"," + cannotOpen +
+                             dir.path().string() + "/bad.pdf\"," + cannotOpen + dir.path().string() + "/fifo\"," +
+                             cannotOpen + "/dev/zero\",\"loadComplete|2\"," + cannotOpen + dir.path().string() +
+                             "/missing.pdf\"]");
+}
+
+// A document whose cross-reference table is broken, which poppler rebuilds
+// by reading the whole file: `padding` bytes of lines it must parse make the
+// opening take a while (a few tenths of a second a megabyte).
+std::string slowToOpen(size_t padding) {
+  std::string pdf = testsupport::makeTextPdf({{200, 100, {{10, 80, 12, "slow"}}}});
+  pdf.resize(pdf.rfind("startxref"));
+  const std::string line = "trailer\n<<>>\n";
+  for (size_t written = 0; written < padding; written += line.size()) pdf += line;
+  return pdf + "startxref\n999999999\n%%EOF\n";
+}
+
+TEST_F(PdfDocumentViewTest, OpensOffTheThreadsItServesAndDropsALateDocument) {
+  testsupport::writeFile(dir / "slow.pdf", slowToOpen(1 << 20));
+  testsupport::writeFile(dir / "less-slow.pdf", slowToOpen(128 << 10));
+  // `slow` is mounted first and takes longest: once it reports, the two
+  // others have opened their documents too.
+  EXPECT_EQ(run(R"(
+    const mount = (name, file) => host.views.mount("PdfDocumentView",
+        {path: dir + "/" + file, onChange: (e) => seen.push(name + " " + e.message)});
+    globalThis.slow = mount("slow", "slow.pdf");
+    let shown;
+    try {
+      host.simulate.selectText(slow, 0, {x: 0, y: 0, width: 200, height: 100});
+      shown = "selected";
+    } catch (e) {
+      shown = e.message;
+    }
+    globalThis.changed = mount("changed", "less-slow.pdf");
+    host.views.update(changed, {path: dir + "/doc.pdf"});
+    host.views.unmount(mount("unmounted", "less-slow.pdf"));
+    shown
+  )"),
+            "\"host.simulate.selectText: the PDF view under tag 1 shows no document\"")
+      << "mounting returns before the document is open";
+  EXPECT_EQ(testsupport::evaluatePumpingMainUntil(*runtime_, "seen.includes('slow loadComplete|1')", "true",
+                                                  std::chrono::seconds(60)),
+            "true");
+  run("host.simulate.clearSelection(slow)");
+  EXPECT_EQ(run("seen"), R"(["changed loadComplete|2","slow loadComplete|1"])")
+      << "the document of a path changed or a view unmounted meanwhile is dropped";
+  EXPECT_EQ(run(R"(host.simulate.selectText(slow, 0, {x: 0, y: 0, width: 200, height: 100}))"), "undefined");
 }
 
 TEST_F(PdfDocumentViewTest, RefusesBadPropsAndBadSimulatedInput) {
   run(R"(
-    globalThis.tag = host.views.mount("PdfDocumentView", {path: dir + "/doc.pdf"});
+    const onChange = (e) => seen.push(e.message);
+    globalThis.tag = host.views.mount("PdfDocumentView", {path: dir + "/doc.pdf", onChange});
     globalThis.empty = host.views.mount("PdfDocumentView");
-    globalThis.overclaimed = host.views.mount("PdfDocumentView", {path: dir + "/overclaimed.pdf"});
+    globalThis.overclaimed = host.views.mount("PdfDocumentView", {path: dir + "/overclaimed.pdf", onChange});
   )");
+  ASSERT_EQ(testsupport::evaluatePumpingMainUntil(*runtime_, "seen.length", "2"), "2");
   struct Case {
     const char* script;
     const char* expected;
@@ -110,6 +164,13 @@ TEST_F(PdfDocumentViewTest, RefusesBadPropsAndBadSimulatedInput) {
       {R"(host.simulate.doubleTap(99))", "throws: Error: host.simulate.doubleTap: no view is mounted under tag 99"},
   };
   for (const auto& c : cases) EXPECT_EQ(run(c.script), c.expected) << c.script;
+
+  // Rewritten in place, in a later tick of the file clock, with pages that
+  // read well: the page whose text was not read yet is refused.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  testsupport::writeFile(dir / "doc.pdf", testsupport::makeTextPdf({{200, 100, {{10, 80, 12, "ABC"}}}, {}}));
+  EXPECT_EQ(run(R"(host.simulate.selectText(tag, 1, {x: 0, y: 0, width: 200, height: 100}))"),
+            "throws: Error: host.simulate.selectText: page 1 of the document could not be read");
 }
 
 TEST(PdfDocumentViewManager, ExportsThePathAndSetsItThroughTheTable) {
@@ -125,6 +186,12 @@ TEST(PdfDocumentViewManager, ExportsThePathAndSetsItThroughTheTable) {
   EXPECT_FALSE(pdf::PdfDocumentViewManager::setProp(*view, "path", true));
   EXPECT_FALSE(pdf::PdfDocumentViewManager::setProp(*view, "noSuchProp", std::string("x")));
   EXPECT_TRUE(pdf::PdfDocumentViewManager::setProp(*view, "path", (dir / "doc.pdf").string()));
+  // The document opens off the main thread and is shown on it.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!view->pdfView()->document() && std::chrono::steady_clock::now() < deadline) {
+    foundation::MainQueue::shared().drain();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
   ASSERT_TRUE(view->pdfView()->document());
   EXPECT_EQ(view->pdfView()->document()->pageCount(), 1);
   foundation::MainQueue::shared().drain();
