@@ -171,8 +171,22 @@ bool checkAnnouncedLength(Exchange& exchange) {
                 "the response body of " + *announced + " bytes is longer than " + describeLimit(limit));
 }
 
+// Joins a folded line to its field's value with a space, as if the value
+// had been written on one line; a blank line adds nothing.
+void appendContinuation(std::string& value, std::string_view line) {
+  const std::string more = fieldText(line);
+  if (more.empty()) return;
+  if (!value.empty()) value += ' ';
+  value += more;
+}
+
 size_t collectHeader(char* data, size_t size, size_t count, void* argument) {
   auto& exchange = *static_cast<Exchange*>(argument);
+  // A head can be long; a cancel need not wait for all of it.
+  if (exchange.cancelled->load()) {
+    refuse(exchange, NSURLErrorCancelled, "cancelled");
+    return 0;
+  }
   auto& headers = exchange.headers;
   const std::string_view line(data, size * count);
   if (line.starts_with("HTTP/")) {
@@ -184,8 +198,10 @@ size_t collectHeader(char* data, size_t size, size_t count, void* argument) {
     if (!checkAnnouncedLength(exchange)) return 0;
   } else if (line.starts_with(' ') || line.starts_with('\t')) {
     // A folded line continues the field before it, and is never a field of
-    // its own (curl refuses one with no field before it).
-    if (!headers.empty()) headers.back().second = fieldText(headers.back().second + " " + fieldText(line));
+    // its own (curl refuses one with no field before it). It is appended in
+    // place: a head of many such lines takes time in proportion to its
+    // length, never to the square of it.
+    if (!headers.empty()) appendContinuation(headers.back().second, line);
   } else if (const auto colon = line.find(':'); colon != std::string_view::npos && colon > 0) {
     headers.emplace_back(std::string(trim(line.substr(0, colon))), fieldText(line.substr(colon + 1)));
   }

@@ -7,12 +7,19 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <sstream>
+#include <thread>
 
 #include "testsupport/HttpServer.h"
 #include "transfer/CurlExchange.h"
 
 namespace {
+
+using namespace std::chrono_literals;
+
+const transfer::ServerTrustStep noTLS = [](auto) { return std::optional<foundation::NSError>(); };
 
 transfer::NSURLRequest requestFor(const std::string& url, const std::string& method) {
   transfer::NSURLRequest request(*foundation::URL::URLWithString(url));
@@ -77,7 +84,6 @@ TEST(CurlExchange, ABodyPastTheLimitIsRefusedWithoutReadingTheRest) {
       {"/not-modified", "GET", ""},
   };
   const std::atomic<bool> notCancelled{false};
-  const transfer::ServerTrustStep noTLS = [](auto) { return std::optional<foundation::NSError>(); };
   for (const bool inPieces : {false, true}) {
     for (const auto& c : cases) {
       std::string pieces;
@@ -108,6 +114,46 @@ TEST(CurlExchange, ABodyPastTheLimitIsRefusedWithoutReadingTheRest) {
       EXPECT_LE(body.size(), kLimit) << what;
     }
   }
+}
+
+// A head of 100,000 folded lines (300 KB with bare line feeds, under curl's
+// own limit on heads) costs no more than its length: a field rebuilt for
+// every line took 4 s here, past the hang guard. A cancel reaches an
+// exchange that is still reading such a head.
+TEST(CurlExchange, AHeadOfManyFoldedLinesIsReadInOnePassAndCanBeCancelled) {
+  constexpr int kLines = 100'000;
+  std::string folded;
+  for (int i = 0; i < kLines; ++i) folded += " a\n";
+  std::promise<void> headWritten;
+  testsupport::HttpServer server([&](const std::string& request, const testsupport::HttpServer::Connection& client) {
+    const bool complete = request.starts_with("GET /complete ");
+    client.write("HTTP/1.1 200 OK\r\nX-Folded: first\r\n" + folded +
+                 (complete ? "Content-Length: 2\r\n\r\nok" : ""));
+    if (complete) return;
+    headWritten.set_value();
+    client.clientGone();
+  });
+  constexpr auto kHangGuard = 2s;
+  std::atomic<bool> cancelled{false};
+  auto started = std::chrono::steady_clock::now();
+  auto result = transfer::performCurlExchange(requestFor(server.url("/complete"), "GET"), cancelled, noTLS);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, kHangGuard);
+  ASSERT_TRUE(result.response) << result.error->description();
+  std::string expected = "first";
+  for (int i = 0; i < kLines; ++i) expected += " a";
+  EXPECT_EQ(result.response->allHeaderFields,
+            (transfer::HTTPHeaderFields{{"X-Folded", expected}, {"Content-Length", "2"}}));
+
+  auto running = std::async(std::launch::async, [&] {
+    return transfer::performCurlExchange(requestFor(server.url("/unfinished"), "GET"), cancelled, noTLS);
+  });
+  headWritten.get_future().wait();
+  started = std::chrono::steady_clock::now();
+  cancelled = true;
+  ASSERT_EQ(running.wait_for(kHangGuard), std::future_status::ready);
+  result = running.get();
+  ASSERT_TRUE(result.error);
+  EXPECT_EQ(result.error->code(), transfer::NSURLErrorCancelled) << result.error->description();
 }
 
 }  // namespace
