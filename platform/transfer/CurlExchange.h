@@ -24,6 +24,10 @@
 // take fails the exchange: one that starts its fields with a continuation
 // line, or holds a header line over 100 KiB (NSURLErrorCannotParseResponse,
 // "the response's header fields are too large").
+// A response whose Content-Length fields state no single valid length (two
+// different numbers, or anything but decimal digits: "0x5", "+5", "") fails
+// the exchange as invalid framing (NSURLErrorCannotParseResponse) before any
+// of its body is read; a length repeated ("5, 5") is one length.
 // A body longer than the delivery's `maximumLength` fails the exchange with
 // NSURLErrorDataLengthExceedsMaximum, found out from its Content-Length
 // before any of it is read, or else as soon as its bytes pass the limit;

@@ -156,4 +156,64 @@ TEST(CurlExchange, AHeadOfManyFoldedLinesIsReadInOnePassAndCanBeCancelled) {
   EXPECT_EQ(result.error->code(), transfer::NSURLErrorCancelled) << result.error->description();
 }
 
+// The body's length is one number, however the head states it: fields that
+// differ, or that are no decimal number, are invalid framing refused before
+// any body is read (curl alone honours the last field and reads "0x5" as 0),
+// and the limit is checked against the length the transfer would honour.
+TEST(CurlExchange, ContentLengthMustStateOneValidLength) {
+  struct Case {
+    std::vector<std::string> lengths;  // one Content-Length field each
+    std::size_t limit;
+    long errorCode;  // 0: taken
+    std::string description;
+  };
+  const std::string invalid = "the response states no single valid Content-Length: ";
+  const std::string overLimit = "the response body of 5 bytes is longer than the limit of 4 bytes";
+  const std::vector<Case> cases{
+      {{"5"}, 5, 0, ""},
+      {{"5, 5"}, 5, 0, ""},
+      {{"5", "5"}, 5, 0, ""},
+      {{"005"}, 5, 0, ""},
+      {{"5", "3"}, 5, transfer::NSURLErrorCannotParseResponse, invalid + "\"5\", \"3\""},
+      {{"5, 3"}, 5, transfer::NSURLErrorCannotParseResponse, invalid + "\"5, 3\""},
+      {{"0x5"}, 5, transfer::NSURLErrorCannotParseResponse, invalid + "\"0x5\""},
+      {{"+5"}, 5, transfer::NSURLErrorCannotParseResponse, invalid + "\"+5\""},
+      {{"5,"}, 5, transfer::NSURLErrorCannotParseResponse, invalid + "\"5,\""},
+      {{"5 5"}, 5, transfer::NSURLErrorCannotParseResponse, invalid + "\"5 5\""},
+      // (curl refuses this one itself.)
+      {{""}, 5, transfer::NSURLErrorCannotParseResponse, "Invalid Content-Length"},
+      // The limit reads the length that would be honoured.
+      {{"5, 5"}, 4, transfer::NSURLErrorDataLengthExceedsMaximum, overLimit},
+      {{"5", "5"}, 4, transfer::NSURLErrorDataLengthExceedsMaximum, overLimit},
+      {{"3", "5"}, 4, transfer::NSURLErrorCannotParseResponse, invalid + "\"3\", \"5\""},
+  };
+  testsupport::HttpServer server([&](const std::string& request, const testsupport::HttpServer::Connection& client) {
+    const auto& c = cases.at(std::stoul(request.substr(request.find(" /") + 2)));
+    std::string head = "HTTP/1.1 200 OK\r\n";
+    for (const auto& length : c.lengths) head += "Content-Length: " + length + "\r\n";
+    client.write(head + "\r\nhello");
+  });
+  const std::atomic<bool> notCancelled{false};
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const auto& c = cases[i];
+    const std::string what = std::to_string(i) + ": " + ::testing::PrintToString(c.lengths);
+    std::string pieces;
+    transfer::BodyDelivery delivery;
+    delivery.maximumLength = c.limit;
+    delivery.pieces = [&](std::string piece) { pieces += piece; };
+    const auto result = transfer::performCurlExchange(requestFor(server.url("/" + std::to_string(i)), "GET"),
+                                                      notCancelled, noTLS, delivery);
+    if (c.errorCode == 0) {
+      ASSERT_TRUE(result.response) << what << ": " << result.error->description();
+      EXPECT_EQ(pieces, "hello") << what;
+      continue;
+    }
+    ASSERT_TRUE(result.error) << what << ": taken with " << pieces;
+    EXPECT_EQ(result.error->code(), c.errorCode) << what << ": " << result.error->description();
+    EXPECT_TRUE(result.error->localizedDescription().starts_with(c.description))
+        << what << ": " << result.error->localizedDescription();
+    EXPECT_EQ(pieces, "") << what;
+  }
+}
+
 }  // namespace
