@@ -55,12 +55,36 @@ std::vector<std::string> ownKeys(JSContextRef ctx, JSObjectRef object) {
   return names;
 }
 
+// An option that names the request's own trust ("customCACerts",
+// "pinnedHosts"). One written wrong would leave the system's anchors to
+// decide for a bundle that asked for its own, so anything but a list of
+// texts is refused before any connection. The list is read element by
+// element, as the bridge reads every list: a hole in a sparse array of any
+// length is refused at once.
+void checkListOfTexts(JSContextRef ctx, JSObjectRef options, const std::string& name) {
+  JSValueRef value = js::getProperty(ctx, options, name);
+  if (JSValueIsUndefined(ctx, value)) return;
+  const std::string what = "options." + name + " must be a list of texts";
+  if (!js::isArray(ctx, value)) throw badArgument(ctx, what, value);
+  JSObjectRef list = JSValueToObject(ctx, value, nullptr);
+  const size_t length = js::arrayLength(ctx, list);
+  for (size_t i = 0; i < length; ++i) {
+    JSValueRef element = js::elementAt(ctx, list, i);
+    if (!JSValueIsString(ctx, element)) {
+      throw badArgument(what, js::describeValue(ctx, element) + " at index " + std::to_string(i));
+    }
+  }
+}
+
 foundation::PropertyValue optionsArgument(JSContextRef ctx, JSValueRef value) {
   if (isAbsent(ctx, value)) return foundation::PropertyValue::object();
   if (!JSValueIsObject(ctx, value) || JSValueIsArray(ctx, value) ||
       JSObjectIsFunction(ctx, JSValueToObject(ctx, value, nullptr))) {
     throw badArgument(ctx, "options must be an object", value);
   }
+  JSObjectRef object = JSValueToObject(ctx, value, nullptr);
+  checkListOfTexts(ctx, object, "customCACerts");
+  checkListOfTexts(ctx, object, "pinnedHosts");
   const auto json = js::toJSON(ctx, value);
   auto options = json ? foundation::PropertyValue::parse(*json, nullptr, false) : foundation::PropertyValue();
   if (!options.is_object()) throw badArgument(ctx, "options must be plain data (JSON)", value);

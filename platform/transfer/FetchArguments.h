@@ -6,7 +6,9 @@
 // Contract: `fetchArguments` answers the options (plain data, as JSON would
 // carry it; none given is an empty dictionary) and the request, or throws:
 // - `js::Exception` of kind TypeError naming the bad argument: options that
-//   are no object of plain data; a method that is no HTTP token; a URL that
+//   are no object of plain data, or whose "customCACerts" or "pinnedHosts"
+//   is present (not undefined) and no list of texts (a hole counts as
+//   undefined, so a sparse list is refused at its first hole); a method that is no HTTP token; a URL that
 //   is no absolute http or https URL with a non-empty host, or holds a zero
 //   byte; headers that are no object whose own enumerable keys are tokens
 //   and whose values are texts without control characters (the tab
@@ -16,7 +18,7 @@
 //   that does not parse as a URL (everything before its last "@" back to
 //   the "//" goes).
 // - `js::ThrownValue` with what the bundle's own code threw while the
-//   headers were read (a getter, a Proxy trap), unchanged.
+//   options or the headers were read (a getter, a Proxy trap), unchanged.
 // Threads: JavaScript thread only.
 
 #include <JavaScriptCore/JavaScript.h>
