@@ -232,6 +232,9 @@ size_t collectHeader(char* data, size_t size, size_t count, void* argument) {
     // A new response begins (after an interim 1xx one): only the final one counts.
     headers.clear();
     exchange.readingHead = true;
+  } else if (!exchange.readingHead) {
+    // The trailer of a chunked body (curl hands it over here too): it has no
+    // place among the head's fields, and must never change one of them.
   } else if (line == "\r\n" || line == "\n") {
     exchange.readingHead = false;
     if (!checkAnnouncedLength(exchange)) return 0;

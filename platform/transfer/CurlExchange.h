@@ -17,11 +17,12 @@
 // answer), no proxy is used, and only http and https URLs are fetched.
 // Setting `cancelled` ends the exchange within about a second with the
 // cancellation error, also while the response's head is being read.
-// The response's header fields come as the server sent them, except that a
+// The response's header fields are those of its head (the trailer fields
+// of a chunked body are left out), as the server sent them, except that a
 // folded continuation line joins the field before it (with a space) and a
 // bare CR inside a value becomes a space. Reading the head takes time in
-// proportion to its length, however many folded lines it holds. A response whose head curl cannot
-// take fails the exchange: one that starts its fields with a continuation
+// proportion to its length, however many folded lines it holds. A response
+// whose head curl cannot take fails the exchange: one that starts its fields with a continuation
 // line, or holds a header line over 100 KiB (NSURLErrorCannotParseResponse,
 // "the response's header fields are too large").
 // A response whose Content-Length fields state no single valid length (two

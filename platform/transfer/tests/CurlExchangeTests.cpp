@@ -216,4 +216,21 @@ TEST(CurlExchange, ContentLengthMustStateOneValidLength) {
   }
 }
 
+// The trailer of a chunked body never joins or changes the head's fields.
+TEST(CurlExchange, TrailerFieldsAreNotHeaderFields) {
+  testsupport::HttpServer server([](const std::string&, const testsupport::HttpServer::Connection& client) {
+    client.write(
+        "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\nTrailer: "
+        "Content-Type, X-Checksum\r\n\r\n2\r\n{}\r\n0\r\nContent-Type: text/html\r\nX-Checksum: 1\r\n\r\n");
+  });
+  const std::atomic<bool> notCancelled{false};
+  const auto result = transfer::performCurlExchange(requestFor(server.url(), "GET"), notCancelled, noTLS);
+  ASSERT_TRUE(result.response) << result.error->description();
+  EXPECT_EQ(result.response->allHeaderFields,
+            (transfer::HTTPHeaderFields{{"Content-Type", "application/json"},
+                                        {"Transfer-Encoding", "chunked"},
+                                        {"Trailer", "Content-Type, X-Checksum"}}));
+  EXPECT_EQ(std::string(result.body.begin(), result.body.end()), "{}");
+}
+
 }  // namespace
