@@ -320,9 +320,12 @@ CurlExchangeResult performCurlExchange(const NSURLRequest& request, const std::a
   HeaderList headers(nullptr, &curl_slist_free_all);
   bool headersMade = true;
   for (const auto& [name, value] : request.allHTTPHeaderFields) {
-    // "Name;" is curl's form of a field with an empty value; "Name:" would
-    // leave the field out, or remove one that curl adds itself.
-    headersMade = headersMade && appendHeader(headers, value.empty() ? name + ";" : name + ": " + value);
+    // "Name;" is curl's form of a field with an empty value. curl reads
+    // "Name:" followed by nothing but blanks as "leave this field out" (or
+    // remove the one curl adds itself), so a value of only blanks goes out
+    // as the empty field it stands for.
+    const bool blank = value.find_first_not_of(" \t") == std::string::npos;
+    headersMade = headersMade && appendHeader(headers, blank ? name + ";" : name + ": " + value);
   }
   // No "Expect: 100-continue" round trip before a body, and no form content
   // type that the caller did not give.

@@ -10,8 +10,8 @@
 // accepted: it answers no error to accept and an error to refuse, and that
 // error is the exchange's. libcurl's own peer and host checks are off, so
 // nothing else accepts or refuses a certificate. The request goes out with
-// its own method on the request line, its header fields (one with an empty
-// value as an empty field), and its body when it has a non-empty one (POST,
+// its own method on the request line, its header fields (one whose value is
+// empty or only blanks as an empty field), and its body when it has a non-empty one (POST,
 // PUT and PATCH without one state "Content-Length: 0", HEAD sends none); no
 // content type is added. Redirects are not followed (a 3xx response is the
 // answer), no proxy is used, and only http and https URLs are fetched.

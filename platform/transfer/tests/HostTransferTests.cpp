@@ -206,6 +206,10 @@ TEST_F(HostTransferTest, HeaderFieldsGoOutAsTheBundleGaveThemAndComeInAsTheServe
       // An empty value is an empty field, also in place of a field curl adds.
       {"'GET', {'X-Empty': ''}", "", {"X-Empty:"}, {}, "[true,{" + ok + "]"},
       {"'GET', {'Accept': ''}", "", {"Accept:"}, {"Accept: */*"}, "[true,{" + ok + "]"},
+      // So is a value of only blanks, which curl alone would leave out.
+      {"'GET', {'X-Space': ' '}", "", {"X-Space:"}, {}, "[true,{" + ok + "]"},
+      {"'GET', {'X-Tab': '\\t'}", "", {"X-Tab:"}, {}, "[true,{" + ok + "]"},
+      {"'GET', {'Accept': ' \\t '}", "", {"Accept:"}, {"Accept: */*"}, "[true,{" + ok + "]"},
       {"'GET', {'X-Tab': 'a\\tb'}", "", {"X-Tab: a\tb"}, {}, "[true,{" + ok + "]"},
       // The transport states the framing itself.
       {"'POST', {'Content-Length': '2'}, 'abcdef'", "", {}, {}, refused + R"(Content-Length\" is the transport's own)"},
