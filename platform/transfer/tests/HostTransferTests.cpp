@@ -225,6 +225,10 @@ TEST_F(HostTransferTest, HeaderFieldsGoOutAsTheBundleGaveThemAndComeInAsTheServe
       {"'GET', {}", "X-A: one\r\n Set-Cookie: two\r\n", {}, {}, R"([true,{"X-A":"one Set-Cookie: two",)" + ok + "]"},
       {"'GET', {}", "X-A:\r\n\t two\r\n", {}, {}, R"([true,{"X-A":"two",)" + ok + "]"},
       {"'GET', {}", " X-A: one\r\n", {}, {}, R"("rejected: Error: host.transfer.fetch GET URL: )"},
+      // Header values are bytes: well-formed UTF-8 reads as its characters,
+      // every other byte as the character of its number (Latin-1 kept).
+      {"'GET', {}", "X-Bytes: caf\xE9 \xC3\xA9 \xC3 \xED\xA0\x80 \xF0\x9F\x98\x80\r\n", {}, {},
+       "[true,{\"X-Bytes\":\"caf\u00E9 \u00E9 \u00C3 \u00ED\u00A0\u0080 \U0001F600\","},
       // A bare CR inside a value is a space.
       {"'GET', {}", "X-A: one\rtwo\r\n", {}, {}, R"([true,{"X-A":"one two",)" + ok + "]"},
       {"'GET', {}", "X-Large: " + std::string(1 << 20, 'a') + "\r\n", {}, {},
