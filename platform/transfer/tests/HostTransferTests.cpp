@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
 #include <sstream>
 #include <thread>
 
@@ -106,13 +107,18 @@ TEST_F(HostTransferTest, RejectsBadArgumentsWithATypeError) {
       {"({customCACerts: ['a', 7]}, 'GET', 'https://127.0.0.1/')",
        "options.customCACerts must be a list of texts, got 7 at index 1"},
       {"({customCACerts: Object.assign([], {length: 2 ** 32 - 1})}, 'GET', 'https://127.0.0.1/')",
-       "options.customCACerts must be a list of texts, got undefined at index 0"},
+       "options must be plain data (JSON), got undefined at options.customCACerts[0]"},
       {"({customCACerts: ['a'], pinnedHosts: null}, 'GET', 'https://127.0.0.1/')",
        "options.pinnedHosts must be a list of texts, got null"},
       {"({pinnedHosts: {0: 'a', length: 1}}, 'GET', 'https://127.0.0.1/')",
        "options.pinnedHosts must be a list of texts, got an object"},
       {"({pinnedHosts: Object.assign(['a'], {length: 2 ** 32 - 1})}, 'GET', 'https://127.0.0.1/')",
-       "options.pinnedHosts must be a list of texts, got undefined at index 1"},
+       "options must be plain data (JSON), got undefined at options.pinnedHosts[1]"},
+      // Any option is read in bounded time: a hole is no data.
+      {"({other: {list: Object.assign([], {length: 2 ** 32 - 1})}}, 'GET', 'https://127.0.0.1/')",
+       "options must be plain data (JSON), got undefined at options.other.list[0]"},
+      {"({trusty: [Symbol()]}, 'GET', 'https://127.0.0.1/')",
+       "options must be plain data (JSON), got a symbol at options.trusty[0]"},
       {"({}, 7, 'https://127.0.0.1/')", "method must be a text, got 7"},
       {"({}, 'GET /x HTTP/1.1\\r\\n', 'https://127.0.0.1/')", "method must be an HTTP method token"},
       {"({}, 'GET', 'ftp://127.0.0.1/')", "url must be an absolute http or https URL with a host, got ftp://"},
@@ -149,6 +155,27 @@ TEST_F(HostTransferTest, RejectsBadArgumentsWithATypeError) {
         << c.call << " -> " << result;
     EXPECT_EQ(result.find("s3cret"), std::string::npos) << result;
   }
+}
+
+// The options reach the request as JSON would carry them.
+TEST_F(HostTransferTest, TheOptionsReachTheRequestAsPlainData) {
+  testsupport::TlsServer server("good", pki.goodServer().chain, pki.goodServer().key);
+  std::promise<foundation::PropertyValue> seen;
+  transfer::TransferRequest::setChallengeHandler(
+      [&seen](const transfer::TransferRequest& request, transfer::NSURLSession&,
+              const transfer::NSURLAuthenticationChallenge& challenge,
+              const transfer::ChallengeCompletionHandler& completionHandler) {
+        seen.set_value(request.options());
+        completionHandler(transfer::NSURLSessionAuthChallengeDisposition::UseCredential,
+                          transfer::NSURLCredential::credentialForTrust(challenge.protectionSpace().serverTrust()));
+      });
+  EXPECT_EQ(settle("host.transfer.fetch({list: [1, -2, 'x', null, true, {b: 2.5, c: undefined}, [[]]], n: NaN,"
+                   " u: undefined, f() {}, get g() { return 'got'; }, customCACerts: [], pinnedHosts: ['h']}, 'GET', '" +
+                   server.url() + "').then(r => r.status)"),
+            "200");
+  EXPECT_EQ(seen.get_future().get(),
+            foundation::PropertyValue::parse(R"({"list": [1, -2, "x", null, true, {"b": 2.5}, [[]]], "n": null,)"
+                                             R"( "g": "got", "customCACerts": [], "pinnedHosts": ["h"]})"));
 }
 
 TEST_F(HostTransferTest, ReadsTheHeadersThroughTheBundlesCodeAndRejectsWithWhatItThrows) {
