@@ -1,9 +1,9 @@
 #include "transfer/FetchArguments.h"
 
 #include <algorithm>
-#include <functional>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -143,11 +143,14 @@ class OptionsReader {
   JSValueRef options_;
 };
 
-// A short account of an option's value for a message.
+// A short account of an option's value for a message (ASCII, so it can be
+// cut anywhere).
 std::string describeData(const foundation::PropertyValue& value) {
+  constexpr size_t kShownLength = 100;
   if (value.is_array()) return "an array";
   if (value.is_object()) return "an object";
-  return foundation::printedForm(value);
+  const std::string printed = foundation::printedForm(value);
+  return printed.size() > kShownLength ? printed.substr(0, kShownLength) + "…" : printed;
 }
 
 // An option that names the request's own trust ("customCACerts",
@@ -171,6 +174,8 @@ foundation::PropertyValue optionsArgument(JSContextRef ctx, JSValueRef value) {
     throw badArgument(ctx, "options must be an object", value);
   }
   auto options = OptionsReader(ctx, value).read();
+  // A Proxy of an array passes for an object until it is read.
+  if (!options.is_object()) throw badArgument(ctx, "options must be an object", value);
   checkListOfTexts(options, "customCACerts");
   checkListOfTexts(options, "pinnedHosts");
   return options;

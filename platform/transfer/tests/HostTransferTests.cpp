@@ -97,6 +97,9 @@ TEST_F(HostTransferTest, RejectsBadArgumentsWithATypeError) {
   const std::vector<Case> cases{
       {"([], 'GET', 'https://127.0.0.1/')", "options must be an object, got an array"},
       {"(Object.assign([], {length: 1e8}), 'GET', 'https://127.0.0.1/')", "options must be an object, got an array"},
+      {"(new Proxy(['a'], {}), 'GET', 'https://127.0.0.1/')", "options must be an object, got an array"},
+      {"({pinnedHosts: 'h'.repeat(1e6)}, 'GET', 'https://127.0.0.1/')",
+       R"(options.pinnedHosts must be a list of texts, got \"hhhhhhhhhh)"},
       {"('trusty', 'GET', 'https://127.0.0.1/')", R"(options must be an object, got \"trusty\")"},
       {"((() => { const o = {}; o.self = o; return o; })(), 'GET', 'https://127.0.0.1/')",
        "options must be plain data (JSON), got an object"},
@@ -154,6 +157,7 @@ TEST_F(HostTransferTest, RejectsBadArgumentsWithATypeError) {
     EXPECT_NE(result.find("rejected: TypeError: host.transfer.fetch: " + c.message), std::string::npos)
         << c.call << " -> " << result;
     EXPECT_EQ(result.find("s3cret"), std::string::npos) << result;
+    EXPECT_LT(result.size(), 400u) << "a message repeats a value in bounded size";
   }
 }
 
