@@ -180,7 +180,9 @@ std::string describeLengthFields(const HTTPHeaderFields& fields) {
   for (const auto& [name, value] : fields) {
     if (!sameName(name, "Content-Length")) continue;
     if (!described.empty()) described += ", ";
-    described += "\"" + value.substr(0, kShown) + (value.size() > kShown ? "…" : "") + "\"";
+    // Appended piece by piece: at -O3, GCC 12 wrongly warns that "\"" + string
+    // copies overlapping bytes.
+    described.append("\"").append(value, 0, kShown).append(value.size() > kShown ? "…" : "").append("\"");
   }
   return described;
 }
