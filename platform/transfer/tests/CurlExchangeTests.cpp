@@ -121,6 +121,12 @@ TEST(CurlExchange, ABodyPastTheLimitIsRefusedWithoutReadingTheRest) {
 // every line took 4 s here, past the hang guard. A cancel reaches an
 // exchange that is still reading such a head.
 TEST(CurlExchange, AHeadOfManyFoldedLinesIsReadInOnePassAndCanBeCancelled) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  // curl keeps its own copy of each field and grows it with realloc for
+  // every folded line; the sanitizers' realloc always moves the block, which
+  // makes curl's share alone take minutes for this head.
+  GTEST_SKIP() << "curl's own field storage is quadratic under the sanitizers' realloc";
+#endif
   constexpr int kLines = 100'000;
   std::string folded;
   for (int i = 0; i < kLines; ++i) folded += " a\n";
