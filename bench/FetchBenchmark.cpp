@@ -3,7 +3,9 @@
 // the same server, side by side in one run. The goal is the transport's own
 // speed: the host's whole run (start, fetch, the body made one text of the
 // engine and checked by the bundle, exit) at most 1.25 times curl's, and its
-// peak memory at most 2.5 times the body.
+// peak memory at most 2.5 times the body. Where node is installed, its
+// built-in fetch and text() of the same body, checked the same way, is a
+// second reference: what a JavaScript runtime a bundle author knows takes.
 //
 // Usage: quorin_fetch_bench [ROUNDS] [FOLDER]
 //   (default: 5 rounds, a new folder under /tmp that is deleted at the end)
@@ -15,7 +17,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/BenchFolder.h"
@@ -54,6 +58,26 @@ void writePackage(const std::filesystem::path& folder, const std::string& url) {
   testsupport::writeFile(folder / "main.jsbundle", "host.registerApp('main', async () => {\n  " + run + "\n});\n");
 }
 
+// A node script doing what the bundle does, with node's own fetch.
+std::string nodeScript(const std::string& url) {
+  return "fetch('" + url + "').then(r => r.text()).then(body => {\n"
+         "  const right = body.length === " + std::to_string(kBodyLength) + " && body[body.length - 1] === '}';\n"
+         "  process.exit(right ? 0 : 1);\n"
+         "});\n";
+}
+
+bool onPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::string_view folders = path ? path : "";
+  while (!folders.empty()) {
+    const auto colon = folders.find(':');
+    const std::filesystem::path candidate = std::filesystem::path(folders.substr(0, colon)) / program;
+    if (access(candidate.c_str(), X_OK) == 0) return true;
+    folders = colon == std::string_view::npos ? "" : folders.substr(colon + 1);
+  }
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -73,11 +97,15 @@ int main(int argc, char** argv) {
   const std::vector<std::string> start{QUORIN_HOST_PATH, "--package", (folder / "start").string()};
   const std::vector<std::string> curl{"curl", "--silent", "--fail", "--output", "/dev/null", server.url("/body.json")};
 
+  const bool withNode = onPath("node");
+  const std::vector<std::string> node{"node", "-e", nodeScript(server.url("/body.json"))};
+
   // Once each beforehand, so that every measured round finds the same caches.
   bench::runMeasured(host, log);
   bench::runMeasured(curl, log);
+  if (withNode) bench::runMeasured(node, log);
 
-  std::vector<double> hostSeconds, curlSeconds, startSeconds, peaks;
+  std::vector<double> hostSeconds, curlSeconds, startSeconds, peaks, nodeSeconds, nodePeaks;
   for (int round = 0; round < rounds; ++round) {
     const auto fetched = bench::runMeasured(host, log);
     const auto fetchedByCurl = bench::runMeasured(curl, log);
@@ -86,8 +114,15 @@ int main(int argc, char** argv) {
     curlSeconds.push_back(fetchedByCurl.seconds);
     startSeconds.push_back(started.seconds);
     peaks.push_back(static_cast<double>(fetched.peakKilobytes) * 1024);
-    std::printf("round %d: fetch %.3f s (peak %.0f MiB), curl %.3f s, host start alone %.3f s\n", round + 1,
+    std::printf("round %d: fetch %.3f s (peak %.0f MiB), curl %.3f s, host start alone %.3f s", round + 1,
                 fetched.seconds, peaks.back() / (1 << 20), fetchedByCurl.seconds, started.seconds);
+    if (withNode) {
+      const auto fetchedByNode = bench::runMeasured(node, log);
+      nodeSeconds.push_back(fetchedByNode.seconds);
+      nodePeaks.push_back(static_cast<double>(fetchedByNode.peakKilobytes) * 1024);
+      std::printf(", node %.3f s (peak %.0f MiB)", fetchedByNode.seconds, nodePeaks.back() / (1 << 20));
+    }
+    std::printf("\n");
     std::fflush(stdout);
   }
 
@@ -100,6 +135,14 @@ int main(int argc, char** argv) {
   std::printf("quorin-host fetch (start, fetch, text, exit): %.3f s, peak %.0f MiB\n", hostTime, peak / (1 << 20));
   std::printf("curl --output /dev/null:                     %.3f s\n", curlTime);
   std::printf("quorin-host start alone:                     %.3f s\n", bench::median(startSeconds));
+  if (withNode) {
+    std::printf("node fetch + text():                         %.3f s, peak %.0f MiB\n", bench::median(nodeSeconds),
+                bench::median(nodePeaks) / (1 << 20));
+    std::printf("time fetch / node: %.2f, peak memory fetch / node: %.2f (references, no goal)\n",
+                hostTime / bench::median(nodeSeconds), peak / bench::median(nodePeaks));
+  } else {
+    std::printf("node is not installed: no comparison with its fetch\n");
+  }
   bench::printAgainstGoal("time fetch / curl", hostTime / curlTime, bench::Bound::atMost, 1.25, 2);
   bench::printAgainstGoal("peak memory / body", peak / static_cast<double>(kBodyLength), bench::Bound::atMost, 2.5, 2);
   return 0;

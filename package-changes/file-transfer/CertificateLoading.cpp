@@ -1,6 +1,8 @@
 #include "file-transfer/CertificateLoading.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 #include "foundation/NSBundle.h"
@@ -31,10 +33,25 @@ std::string_view trimmed(std::string_view text) {
   return text.substr(first, text.find_last_not_of(whitespace) - first + 1);
 }
 
+// The part of a PEM file between its first BEGIN line and the END line after
+// it. Tools write text around the markers (`openssl x509 -subject -issuer`
+// its "subject=" and "issuer=" lines, people a "#" comment), which OpenSSL's
+// own reader ignores, and so does this.
+foundation::NSData betweenMarkers(const foundation::NSData& pem) {
+  constexpr std::string_view begin = "-----BEGIN CERTIFICATE-----";
+  constexpr std::string_view end = "-----END CERTIFICATE-----";
+  const std::string_view text(reinterpret_cast<const char*>(pem.data()), pem.size());
+  const auto found = text.find(begin);
+  const size_t start = found == std::string_view::npos ? 0 : found + begin.size();
+  const size_t stop = std::min(text.find(end, start), text.size());
+  return foundation::NSData(pem.begin() + static_cast<std::ptrdiff_t>(start),
+                            pem.begin() + static_cast<std::ptrdiff_t>(stop));
+}
+
 }  // namespace
 
 std::optional<foundation::NSData> derDataFromPEM(const foundation::NSData& pem) {
-  const auto text = foundation::stringWithUTF8Data(pem);
+  const auto text = foundation::stringWithUTF8Data(betweenMarkers(pem));
   if (!text) return std::nullopt;
   std::string body = withoutEvery(*text, "-----BEGIN CERTIFICATE-----");
   body = withoutEvery(body, "-----END CERTIFICATE-----");

@@ -11,9 +11,11 @@
 //   "Could not load certificate '<name>' from bundle" and answers null. Files
 //   are read on every call; nothing is cached.
 // - `derDataFromPEM` answers the DER bytes of a PEM certificate file: the
-//   text between the BEGIN and END lines, Base64-decoded with every character
-//   outside the Base64 alphabet ignored (line ends of any kind, blanks, tabs).
-//   It answers empty when the bytes are not UTF-8 or the rest is not Base64.
+//   text between the first BEGIN line and the END line after it (text
+//   outside them ignored, whatever its bytes; without a BEGIN line, the text
+//   from the start), Base64-decoded with every character outside the Base64
+//   alphabet ignored (line ends of any kind, blanks, tabs). It answers empty
+//   when that text is not UTF-8 or not Base64.
 //   It takes time in proportion to the length of the text.
 // Threads: any.
 

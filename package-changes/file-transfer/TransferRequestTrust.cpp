@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "file-transfer/CertificateLoading.h"
+#include "file-transfer/HostMatch.h"
 #include "foundation/PropertyValue.h"
 #include "security/SecTrust.h"
 #include "transfer/TransferLog.h"
@@ -21,7 +22,7 @@ bool isNonEmptyArray(const foundation::PropertyValue* value) {
 
 bool containsHost(const foundation::PropertyValue& hosts, const std::string& host) {
   for (const auto& entry : hosts) {
-    if (entry.is_string() && entry.get_ref<const std::string&>() == host) return true;
+    if (entry.is_string() && sameHost(entry.get_ref<const std::string&>(), host)) return true;
   }
   return false;
 }

@@ -9,8 +9,10 @@
 //    whatever the challenge.
 // 2. "customCACerts" an array with at least one element and a server-trust
 //    challenge:
-//    - "pinnedHosts" a non-empty array without the challenge's host (exact,
-//      case-sensitive text; non-text elements never match): default handling;
+//    - "pinnedHosts" a non-empty array without the challenge's host (a host
+//      name without regard to ASCII letter case, an IP literal by its
+//      address, see file-transfer/HostMatch.h; non-text elements never
+//      match): default handling;
 //    - no server trust: default handling;
 //    - the named certificates (loadCertificateFromBundle, in array order; a
 //      non-text element is logged as a name that could not be loaded) become

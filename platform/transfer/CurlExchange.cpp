@@ -149,43 +149,103 @@ std::string fieldText(std::string_view text) {
   return value;
 }
 
-// At the end of the final response's head: a body announced longer than the
-// limit is refused before any of it is read.
+// The one length that the head's Content-Length fields state: every item
+// of every field (a field may hold a comma-separated list) must be the same
+// decimal number, leading zeros aside. Answers its digits, "" when there is
+// no such field, or none when the fields state no single valid length.
+// (curl alone would honour the last field, and read "0x5" as 0 and "+5" as 5.)
+std::optional<std::string> announcedLength(const HTTPHeaderFields& fields) {
+  std::string length;
+  for (const auto& [name, value] : fields) {
+    if (!sameName(name, "Content-Length")) continue;
+    std::string_view rest = value;
+    for (bool more = true; more;) {
+      const auto comma = rest.find(',');
+      std::string_view item = trim(rest.substr(0, comma));
+      if (item.empty() || item.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+      item.remove_prefix(std::min(item.find_first_not_of('0'), item.size() - 1));
+      if (!length.empty() && item != length) return std::nullopt;
+      length = item;
+      more = comma != std::string_view::npos;
+      if (more) rest.remove_prefix(comma + 1);
+    }
+  }
+  return length;
+}
+
+// The Content-Length fields as they came, for a message: each one cut short.
+std::string describeLengthFields(const HTTPHeaderFields& fields) {
+  constexpr std::size_t kShown = 40;
+  std::string described;
+  for (const auto& [name, value] : fields) {
+    if (!sameName(name, "Content-Length")) continue;
+    if (!described.empty()) described += ", ";
+    // Appended piece by piece: at -O3, GCC 12 wrongly warns that "\"" + string
+    // copies overlapping bytes.
+    described.append("\"").append(value, 0, kShown).append(value.size() > kShown ? "…" : "").append("\"");
+  }
+  return described;
+}
+
+// At the end of the final response's head: a body whose length the head
+// states in more than one way, or in no valid way, is refused as invalid
+// framing, and one announced longer than the limit is refused, both before
+// any of it is read.
 bool checkAnnouncedLength(Exchange& exchange) {
   long status = 0;
   curl_easy_getinfo(exchange.handle, CURLINFO_RESPONSE_CODE, &status);
   if (exchange.bodyless || status < 200 || status == 204 || status == 304) return true;
   // With a transfer coding, the length is not the body's (and curl ignores it).
   if (fieldValue(exchange.headers, "Transfer-Encoding")) return true;
-  const std::string* announced = fieldValue(exchange.headers, "Content-Length");
-  if (!announced) return true;
+  const auto announced = announcedLength(exchange.headers);
+  if (!announced) {
+    return refuse(exchange, NSURLErrorCannotParseResponse,
+                  "the response states no single valid Content-Length: " + describeLengthFields(exchange.headers));
+  }
+  if (announced->empty()) return true;
   std::uint64_t length = 0;
-  const char* end = announced->data() + announced->size();
-  const auto [parsed, error] = std::from_chars(announced->data(), end, length);
-  // What is no length at all is curl's to refuse; a length too long even
-  // for 64 bits is over the limit.
-  if (parsed != end || (error != std::errc() && error != std::errc::result_out_of_range)) return true;
+  const auto parsed = std::from_chars(announced->data(), announced->data() + announced->size(), length);
+  // A length too long even for 64 bits is over the limit.
   const std::size_t limit = exchange.delivery->maximumLength;
-  if (error == std::errc() && length <= limit) return true;
+  if (parsed.ec == std::errc() && length <= limit) return true;
   return refuse(exchange, NSURLErrorDataLengthExceedsMaximum,
                 "the response body of " + *announced + " bytes is longer than " + describeLimit(limit));
 }
 
+// Joins a folded line to its field's value with a space, as if the value
+// had been written on one line; a blank line adds nothing.
+void appendContinuation(std::string& value, std::string_view line) {
+  const std::string more = fieldText(line);
+  if (more.empty()) return;
+  if (!value.empty()) value += ' ';
+  value += more;
+}
+
 size_t collectHeader(char* data, size_t size, size_t count, void* argument) {
   auto& exchange = *static_cast<Exchange*>(argument);
+  // A head can be long; a cancel need not wait for all of it.
+  if (exchange.cancelled->load()) {
+    refuse(exchange, NSURLErrorCancelled, "cancelled");
+    return 0;
+  }
   auto& headers = exchange.headers;
   const std::string_view line(data, size * count);
   if (line.starts_with("HTTP/")) {
     // A new response begins (after an interim 1xx one): only the final one counts.
     headers.clear();
     exchange.readingHead = true;
+  } else if (!exchange.readingHead) {
+    // The trailer of a chunked body (curl hands it over here too): it has no
+    // place among the head's fields, and must never change one of them.
   } else if (line == "\r\n" || line == "\n") {
     exchange.readingHead = false;
     if (!checkAnnouncedLength(exchange)) return 0;
   } else if (line.starts_with(' ') || line.starts_with('\t')) {
     // A folded line continues the field before it, and is never a field of
-    // its own (curl refuses one with no field before it).
-    if (!headers.empty()) headers.back().second = fieldText(headers.back().second + " " + fieldText(line));
+    // its own (curl refuses one with no field before it). It is appended in
+    // place: a head of many such lines takes time in proportion to its
+    // length, never to the square of it.
+    if (!headers.empty()) appendContinuation(headers.back().second, line);
   } else if (const auto colon = line.find(':'); colon != std::string_view::npos && colon > 0) {
     headers.emplace_back(std::string(trim(line.substr(0, colon))), fieldText(line.substr(colon + 1)));
   }
@@ -237,6 +297,8 @@ foundation::NSError errorFor(CURLcode code, const char* detail) {
       return urlError(NSURLErrorCannotFindHost, "A server with the specified hostname could not be found: " + text);
     case CURLE_COULDNT_CONNECT:
       return urlError(NSURLErrorCannotConnectToHost, "Could not connect to the server: " + text);
+    case CURLE_WEIRD_SERVER_REPLY:
+      return urlError(NSURLErrorCannotParseResponse, text);
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_PEER_FAILED_VERIFICATION:
       return urlError(NSURLErrorSecureConnectionFailed,
@@ -260,9 +322,12 @@ CurlExchangeResult performCurlExchange(const NSURLRequest& request, const std::a
   HeaderList headers(nullptr, &curl_slist_free_all);
   bool headersMade = true;
   for (const auto& [name, value] : request.allHTTPHeaderFields) {
-    // "Name;" is curl's form of a field with an empty value; "Name:" would
-    // leave the field out, or remove one that curl adds itself.
-    headersMade = headersMade && appendHeader(headers, value.empty() ? name + ";" : name + ": " + value);
+    // "Name;" is curl's form of a field with an empty value. curl reads
+    // "Name:" followed by nothing but blanks as "leave this field out" (or
+    // remove the one curl adds itself), so a value of only blanks goes out
+    // as the empty field it stands for.
+    const bool blank = value.find_first_not_of(" \t") == std::string::npos;
+    headersMade = headersMade && appendHeader(headers, blank ? name + ";" : name + ": " + value);
   }
   // No "Expect: 100-continue" round trip before a body, and no form content
   // type that the caller did not give.

@@ -10,19 +10,25 @@
 // accepted: it answers no error to accept and an error to refuse, and that
 // error is the exchange's. libcurl's own peer and host checks are off, so
 // nothing else accepts or refuses a certificate. The request goes out with
-// its own method on the request line, its header fields (one with an empty
-// value as an empty field), and its body when it has a non-empty one (POST,
+// its own method on the request line, its header fields (one whose value is
+// empty or only blanks as an empty field), and its body when it has a non-empty one (POST,
 // PUT and PATCH without one state "Content-Length: 0", HEAD sends none); no
 // content type is added. Redirects are not followed (a 3xx response is the
 // answer), no proxy is used, and only http and https URLs are fetched.
 // Setting `cancelled` ends the exchange within about a second with the
-// cancellation error.
-// The response's header fields come as the server sent them, except that a
+// cancellation error, also while the response's head is being read.
+// The response's header fields are those of its head (the trailer fields
+// of a chunked body are left out), as the server sent them, except that a
 // folded continuation line joins the field before it (with a space) and a
-// bare CR inside a value becomes a space. A response whose head curl cannot
-// take fails the exchange: one that starts its fields with a continuation
+// bare CR inside a value becomes a space. Reading the head takes time in
+// proportion to its length, however many folded lines it holds. A response
+// whose head curl cannot take fails the exchange: one that starts its fields with a continuation
 // line, or holds a header line over 100 KiB (NSURLErrorCannotParseResponse,
 // "the response's header fields are too large").
+// A response whose Content-Length fields state no single valid length (two
+// different numbers, or anything but decimal digits: "0x5", "+5", "") fails
+// the exchange as invalid framing (NSURLErrorCannotParseResponse) before any
+// of its body is read; a length repeated ("5, 5") is one length.
 // A body longer than the delivery's `maximumLength` fails the exchange with
 // NSURLErrorDataLengthExceedsMaximum, found out from its Content-Length
 // before any of it is read, or else as soon as its bytes pass the limit;

@@ -1,6 +1,9 @@
 #include "transfer/FetchArguments.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,15 +47,124 @@ std::string textArgument(JSContextRef ctx, JSValueRef value, const std::string& 
   return js::toString(ctx, value);
 }
 
-// The object's own enumerable string keys, as the engine's Object.keys lists
-// them (a Proxy's traps run; the bundle's replacement of it is never used),
-// with what they throw passed on.
-std::vector<std::string> ownKeys(JSContextRef ctx, JSObjectRef object) {
+// Hands `visit` the object's own enumerable string keys one at a time, as the
+// engine's Object.keys lists them (a Proxy's traps run; the bundle's
+// replacement of it is never used), with what they throw passed on. A
+// visitor that refuses a key by throwing reads no further.
+void forEachOwnKey(JSContextRef ctx, JSObjectRef object, const std::function<void(const std::string&)>& visit) {
   JSObjectRef keys = js::Runtime::current().intrinsics().keys(ctx, object);
-  std::vector<std::string> names;
   const size_t count = js::arrayLength(ctx, keys);
-  for (size_t i = 0; i < count; ++i) names.push_back(js::asString(ctx, js::elementAt(ctx, keys, i)));
-  return names;
+  for (size_t i = 0; i < count; ++i) visit(js::asString(ctx, js::elementAt(ctx, keys, i)));
+}
+
+// Plain data nested deeper than this is nothing a request needs; the bound
+// also stops a cycle, or a getter that makes a new object every time.
+constexpr int kMaximumOptionsDepth = 32;
+// How much of a key a message repeats.
+constexpr size_t kShownKeyLength = 40;
+
+// The options as JSON would carry them, read in time bounded by what the
+// bundle actually holds: an object by its own enumerable keys (a member that
+// is undefined, a function or a symbol left out, as JSON leaves it out; no
+// toJSON method is called), an array element by element. An element that is
+// no data (undefined or a hole, a function, a symbol) is refused, so a sparse
+// array of any length is refused at its first hole rather than walked to its
+// length. `where` names the value for a message.
+class OptionsReader {
+ public:
+  OptionsReader(JSContextRef ctx, JSValueRef options) : ctx_(ctx), options_(options) {}
+
+  foundation::PropertyValue read() { return data(options_, "options", 0); }
+
+ private:
+  [[noreturn]] static void refuse(const std::string& got, const std::string& where) {
+    throw badArgument("options must be plain data (JSON)", got + " at " + where);
+  }
+
+  static bool isMember(JSContextRef ctx, JSValueRef value) {
+    const JSType type = JSValueGetType(ctx, value);
+    return type != kJSTypeUndefined && type != kJSTypeSymbol &&
+           !(type == kJSTypeObject && JSObjectIsFunction(ctx, JSValueToObject(ctx, value, nullptr)));
+  }
+
+  static foundation::PropertyValue number(double value) {
+    // As JSON writes numbers and reads them back: no NaN or infinity, and a
+    // whole number that JSON writes without a fraction reads as an integer.
+    if (!std::isfinite(value)) return nullptr;
+    constexpr double kExactIntegers = 9007199254740992.0;  // 2^53
+    if (value == std::trunc(value) && std::fabs(value) < kExactIntegers) {
+      if (value >= 0) return static_cast<std::uint64_t>(value);
+      return static_cast<std::int64_t>(value);
+    }
+    return value;
+  }
+
+  foundation::PropertyValue data(JSValueRef value, const std::string& where, int depth) {
+    switch (JSValueGetType(ctx_, value)) {
+      case kJSTypeNull:
+        return nullptr;
+      case kJSTypeBoolean:
+        return JSValueToBoolean(ctx_, value);
+      case kJSTypeNumber:
+        return number(JSValueToNumber(ctx_, value, nullptr));
+      case kJSTypeString:
+        return js::asString(ctx_, value);
+      case kJSTypeObject:
+        break;
+      default:
+        refuse(js::describeValue(ctx_, value), where);
+    }
+    JSObjectRef object = JSValueToObject(ctx_, value, nullptr);
+    if (JSObjectIsFunction(ctx_, object)) refuse("a function", where);
+    if (depth >= kMaximumOptionsDepth) {
+      refuse(js::describeValue(ctx_, value) + " nested deeper than " + std::to_string(kMaximumOptionsDepth) + " levels",
+             where);
+    }
+    if (js::isArray(ctx_, value)) {
+      auto list = foundation::PropertyValue::array();
+      const size_t length = js::arrayLength(ctx_, object);
+      for (size_t i = 0; i < length; ++i) {
+        const std::string place = where + "[" + std::to_string(i) + "]";
+        JSValueRef element = js::elementAt(ctx_, object, i);
+        if (!isMember(ctx_, element)) refuse(js::describeValue(ctx_, element), place);
+        list.push_back(data(element, place, depth + 1));
+      }
+      return list;
+    }
+    auto dictionary = foundation::PropertyValue::object();
+    forEachOwnKey(ctx_, object, [&](const std::string& key) {
+      JSValueRef member = js::getProperty(ctx_, object, key);
+      if (isMember(ctx_, member)) dictionary[key] = data(member, where + "." + key.substr(0, kShownKeyLength), depth + 1);
+    });
+    return dictionary;
+  }
+
+  JSContextRef ctx_;
+  JSValueRef options_;
+};
+
+// A short account of an option's value for a message (ASCII, so it can be
+// cut anywhere).
+std::string describeData(const foundation::PropertyValue& value) {
+  constexpr size_t kShownLength = 100;
+  if (value.is_array()) return "an array";
+  if (value.is_object()) return "an object";
+  const std::string printed = foundation::printedForm(value);
+  return printed.size() > kShownLength ? printed.substr(0, kShownLength) + "…" : printed;
+}
+
+// An option that names the request's own trust ("customCACerts",
+// "pinnedHosts"). One written wrong would leave the system's anchors to
+// decide for a bundle that asked for its own, so anything but a list of
+// texts is refused before any connection.
+void checkListOfTexts(const foundation::PropertyValue& options, const std::string& name) {
+  const foundation::PropertyValue* value = foundation::valueForKey(options, name);
+  if (!value) return;
+  const std::string what = "options." + name + " must be a list of texts";
+  if (!value->is_array()) throw badArgument(what, describeData(*value));
+  for (size_t i = 0; i < value->size(); ++i) {
+    if (!(*value)[i].is_string()) throw badArgument(what, describeData((*value)[i]) + " at index " + std::to_string(i));
+  }
 }
 
 foundation::PropertyValue optionsArgument(JSContextRef ctx, JSValueRef value) {
@@ -61,9 +173,11 @@ foundation::PropertyValue optionsArgument(JSContextRef ctx, JSValueRef value) {
       JSObjectIsFunction(ctx, JSValueToObject(ctx, value, nullptr))) {
     throw badArgument(ctx, "options must be an object", value);
   }
-  const auto json = js::toJSON(ctx, value);
-  auto options = json ? foundation::PropertyValue::parse(*json, nullptr, false) : foundation::PropertyValue();
-  if (!options.is_object()) throw badArgument(ctx, "options must be plain data (JSON)", value);
+  auto options = OptionsReader(ctx, value).read();
+  // A Proxy of an array passes for an object until it is read.
+  if (!options.is_object()) throw badArgument(ctx, "options must be an object", value);
+  checkListOfTexts(options, "customCACerts");
+  checkListOfTexts(options, "pinnedHosts");
   return options;
 }
 
@@ -110,7 +224,7 @@ HTTPHeaderFields headersArgument(JSContextRef ctx, JSValueRef value) {
     throw badArgument(ctx, "headers must be an object of texts", value);
   }
   JSObjectRef object = JSValueToObject(ctx, value, nullptr);
-  for (const auto& name : ownKeys(ctx, object)) {
+  forEachOwnKey(ctx, object, [&](const std::string& name) {
     JSValueRef field = js::getProperty(ctx, object, name);
     if (!isToken(name) || !JSValueIsString(ctx, field)) {
       throw js::Exception("host.transfer.fetch: header \"" + name + "\" needs a token name and a text value",
@@ -128,7 +242,7 @@ HTTPHeaderFields headersArgument(JSContextRef ctx, JSValueRef value) {
                           js::ErrorKind::TypeError);
     }
     fields.emplace_back(name, std::move(text));
-  }
+  });
   return fields;
 }
 

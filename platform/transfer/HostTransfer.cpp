@@ -17,6 +17,7 @@
 #include "js/Values.h"
 #include "transfer/CurlExchange.h"
 #include "transfer/FetchArguments.h"
+#include "transfer/HeaderFieldText.h"
 #include "transfer/TransferBridge.h"
 
 namespace transfer {
@@ -42,6 +43,15 @@ struct FetchOutcome {
   std::optional<foundation::NSError> error;
 };
 
+// A header value as the bundle sees it: its bytes kept, see
+// transfer/HeaderFieldText.h.
+JSValueRef headerValue(JSContextRef ctx, const std::string& bytes) {
+  const std::u16string text = headerFieldText(bytes);
+  const js::JSStringHandle string(
+      JSStringCreateWithCharacters(reinterpret_cast<const JSChar*>(text.data()), text.size()));
+  return JSValueMakeString(ctx, string.get());
+}
+
 // The header fields by name, a repeated one joined with ", ". The fields are
 // defined on an object without a prototype, which is given the ordinary one
 // only afterwards, so that every name (`__proto__` too) becomes a field and
@@ -60,7 +70,7 @@ JSObjectRef makeHeaders(JSContextRef ctx, const HTTPHeaderFields& fields) {
   JSObjectRef headers = js::makeObject(ctx);
   JSValueRef ordinaryPrototype = JSObjectGetPrototype(ctx, headers);
   JSObjectSetPrototype(ctx, headers, js::nullValue(ctx));
-  for (const auto& name : order) js::setProperty(ctx, headers, name, js::makeString(ctx, joined[name]));
+  for (const auto& name : order) js::setProperty(ctx, headers, name, headerValue(ctx, joined[name]));
   JSObjectSetPrototype(ctx, headers, ordinaryPrototype);
   return headers;
 }

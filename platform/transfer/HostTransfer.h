@@ -9,9 +9,11 @@
 //   method token; `url` an absolute http or https URL with a host; `headers`
 //   an object whose values are texts (or undefined or null); `body` a text
 //   (or undefined or null). See transfer/FetchArguments.h.
-// - The answer is always a promise: of `{status, headers, body}` (header
-//   names as the server sent them, each a field of an object with the
+// - The answer is always a promise: of `{status, headers, body}` (the
+//   fields of the response's head, never its trailer; header names as the
+//   server sent them, each a field of an object with the
 //   ordinary prototype, `__proto__` too; a repeated field joined with ", ";
+//   values as transfer/HeaderFieldText.h reads their bytes;
 //   the body as text, exactly what js::makeString makes of its bytes), or one
 //   rejected with an Error saying what failed: a TypeError naming the bad
 //   argument, what the bundle's code threw while its headers were read, or

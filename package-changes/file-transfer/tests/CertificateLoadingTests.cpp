@@ -5,6 +5,7 @@
 #include <openssl/x509.h>
 
 #include "file-transfer/CertificateLoading.h"
+#include "testsupport/Process.h"
 #include "TrustFixture.h"
 
 namespace quorin::filetransfer {
@@ -34,6 +35,22 @@ TEST_F(CertificateLoading, PEMTextOfAnyTidinessDecodesToTheSameDER) {
   bare.erase(bare.find("-----END"));
 
   for (const std::string& text : {pem, crlf, untidyPEM(pem), pem + "\n\n\n", bare, "\t  " + pem}) {
+    EXPECT_EQ(derDataFromPEM(bytesOf(text)), bytesOf(der)) << text;
+  }
+}
+
+// Text outside the markers is ignored, as OpenSSL's own reader ignores it:
+// what `openssl x509 -subject -issuer` prints, comments, a second block.
+TEST_F(CertificateLoading, PEMTextAroundTheMarkersIsIgnored) {
+  const std::string pem = testsupport::readFile(pki.customAuthority().pem);
+  const std::string der = testsupport::readFile(pki.customAuthority().der);
+  const auto printed = testsupport::runProcess(
+      {"openssl", "x509", "-in", pki.customAuthority().pem.string(), "-subject", "-issuer"});
+  ASSERT_EQ(printed.exitCode, 0) << printed.err;
+  ASSERT_TRUE(printed.out.starts_with("subject=")) << printed.out;
+
+  for (const std::string& text : {printed.out, "# the test authority\n" + pem + "# valid for a week\n",
+                                  "caf\xE9 (Latin-1, outside)\n" + pem + "\xFF", pem + pem}) {
     EXPECT_EQ(derDataFromPEM(bytesOf(text)), bytesOf(der)) << text;
   }
 }

@@ -79,5 +79,40 @@ TEST_F(TransferTrustNetwork, EachConcurrentRequestIsDecidedByItsOwnOptions) {
       << log;
 }
 
+// A server for "localhost" that only the system's anchors vouch for: with
+// "localhost" pinned, the custom check refuses it however the URL spells the
+// host, where the system's check (letter case aside) would accept it.
+TEST_F(TransferTrustNetwork, APinHoldsForEverySpellingOfItsHost) {
+  testsupport::TempDir made;
+  testsupport::CertificateMaker maker(made.path());
+  const auto files = maker.server("localhost-system", pki.systemAuthority(), "DNS:localhost");
+  testsupport::TlsServer server("localhost-system", files.chain, files.key);
+  const std::string port = std::to_string(server.port());
+  struct Case {
+    std::string host;
+    const char* options;
+    long errorCode;  // 0: answered by the server
+  };
+  const std::vector<Case> cases{
+      {"LOCALHOST", R"({"customCACerts": ["custom"]})", transfer::NSURLErrorCancelled},
+      {"LOCALHOST", R"({"customCACerts": ["custom"], "pinnedHosts": ["localhost"]})", transfer::NSURLErrorCancelled},
+      {"Localhost", R"({"customCACerts": ["custom"], "pinnedHosts": ["localhost"]})", transfer::NSURLErrorCancelled},
+      {"localhost", R"({"customCACerts": ["custom"], "pinnedHosts": ["LocalHost"]})", transfer::NSURLErrorCancelled},
+      // Not pinned: the system's check, which takes any letter case.
+      {"LOCALHOST", R"({"customCACerts": ["custom"], "pinnedHosts": ["elsewhere"]})", 0},
+  };
+  ::testing::internal::CaptureStderr();
+  transfer::TransferBridge bridge;
+  for (const auto& c : cases) {
+    std::promise<long> outcome;
+    bridge.fetch(foundation::PropertyValue::parse(c.options),
+                 transfer::NSURLRequest(*foundation::URL::URLWithString("https://" + c.host + ":" + port + "/")),
+                 [&outcome](foundation::NSData, std::optional<transfer::NSHTTPURLResponse>,
+                            std::optional<foundation::NSError> error) { outcome.set_value(error ? error->code() : 0); });
+    EXPECT_EQ(outcome.get_future().get(), c.errorCode) << c.host << " " << c.options;
+  }
+  ::testing::internal::GetCapturedStderr();
+}
+
 }  // namespace
 }  // namespace quorin::filetransfer

@@ -94,8 +94,8 @@ TEST_F(TrustDecision, FollowsTheDecisionOrder) {
   };
   const auto weakKey = [this] { return serverTrustChallenge(pki.weakKeyServer(), pki.customAuthority()); };
   const auto sha1 = [this] { return serverTrustChallenge(pki.sha1Server(), pki.customAuthority()); };
-  const auto named = [this](const std::string& host) {
-    return [this, host] { return serverTrustChallenge(pki.goodServer(), pki.customAuthority(), host); };
+  const auto systemNamed = [this](const std::string& host) {
+    return [this, host] { return serverTrustChallenge(pki.systemServer(), pki.systemAuthority(), host); };
   };
   const auto password = [] { return challengeWithoutTrust(transfer::NSURLAuthenticationMethodHTTPBasic); };
   const auto trustless = [] { return challengeWithoutTrust(transfer::NSURLAuthenticationMethodServerTrust); };
@@ -138,8 +138,24 @@ TEST_F(TrustDecision, FollowsTheDecisionOrder) {
       // Pinned hosts.
       {"host not pinned", R"({"customCACerts": ["custom"], "pinnedHosts": ["files.example"]})", good,
        Disposition::PerformDefaultHandling, Credential::None, {}},
-      {"pinned host differs in case", R"({"customCACerts": ["custom"], "pinnedHosts": ["Files.Example"]})",
-       named("files.example"), Disposition::PerformDefaultHandling, Credential::None, {}},
+      // A pin holds for every spelling of its host: the custom check applies
+      // (and refuses a chain that only the system's anchors vouch for).
+      {"pinned host in other letter case", R"({"customCACerts": ["custom"], "pinnedHosts": ["localhost"]})",
+       systemNamed("LOCALHOST"), Disposition::CancelAuthenticationChallenge, Credential::None, {evaluationFailed}},
+      {"pinned host name in other letter case", R"({"customCACerts": ["custom"], "pinnedHosts": ["Files.Example"]})",
+       systemNamed("files.example"), Disposition::CancelAuthenticationChallenge, Credential::None, {evaluationFailed}},
+      {"pinned IPv6 written out", R"({"customCACerts": ["custom"], "pinnedHosts": ["::1"]})",
+       systemNamed("0:0:0:0:0:0:0:1"), Disposition::CancelAuthenticationChallenge, Credential::None, {evaluationFailed}},
+      {"pinned IPv6 in brackets, host shortened otherwise", R"({"customCACerts": ["custom"], "pinnedHosts": ["[0::1]"]})",
+       systemNamed("::0:1"), Disposition::CancelAuthenticationChallenge, Credential::None, {evaluationFailed}},
+      {"pinned IPv6, host in URL brackets", R"({"customCACerts": ["custom"], "pinnedHosts": ["::1"]})",
+       systemNamed("[::0:1]"), Disposition::CancelAuthenticationChallenge, Credential::None, {evaluationFailed}},
+      {"another IPv6 address", R"({"customCACerts": ["custom"], "pinnedHosts": ["::2"]})", systemNamed("::1"),
+       Disposition::PerformDefaultHandling, Credential::None, {}},
+      {"an IPv4 pin is no IPv6 host", R"({"customCACerts": ["custom"], "pinnedHosts": ["0.0.0.1"]})",
+       systemNamed("::1"), Disposition::PerformDefaultHandling, Credential::None, {}},
+      {"a host name is no address", R"({"customCACerts": ["custom"], "pinnedHosts": ["localhost"]})",
+       systemNamed("127.0.0.1"), Disposition::PerformDefaultHandling, Credential::None, {}},
       {"pinned host with a port", R"({"customCACerts": ["custom"], "pinnedHosts": ["127.0.0.1:443"]})", good,
        Disposition::PerformDefaultHandling, Credential::None, {}},
       {"host pinned among non-texts", R"({"customCACerts": ["custom"], "pinnedHosts": [7, null, "127.0.0.1"]})", good,

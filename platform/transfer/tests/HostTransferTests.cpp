@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
 #include <sstream>
 #include <thread>
 
@@ -96,9 +97,31 @@ TEST_F(HostTransferTest, RejectsBadArgumentsWithATypeError) {
   const std::vector<Case> cases{
       {"([], 'GET', 'https://127.0.0.1/')", "options must be an object, got an array"},
       {"(Object.assign([], {length: 1e8}), 'GET', 'https://127.0.0.1/')", "options must be an object, got an array"},
+      {"(new Proxy(['a'], {}), 'GET', 'https://127.0.0.1/')", "options must be an object, got an array"},
+      {"({pinnedHosts: 'h'.repeat(1e6)}, 'GET', 'https://127.0.0.1/')",
+       R"(options.pinnedHosts must be a list of texts, got \"hhhhhhhhhh)"},
       {"('trusty', 'GET', 'https://127.0.0.1/')", R"(options must be an object, got \"trusty\")"},
       {"((() => { const o = {}; o.self = o; return o; })(), 'GET', 'https://127.0.0.1/')",
        "options must be plain data (JSON), got an object"},
+      // Trust options written wrong fail closed, before any connection, and
+      // a sparse list of any length is refused at its first hole.
+      {"({customCACerts: 'name'}, 'GET', 'https://127.0.0.1/')",
+       R"(options.customCACerts must be a list of texts, got \"name\")"},
+      {"({customCACerts: ['a', 7]}, 'GET', 'https://127.0.0.1/')",
+       "options.customCACerts must be a list of texts, got 7 at index 1"},
+      {"({customCACerts: Object.assign([], {length: 2 ** 32 - 1})}, 'GET', 'https://127.0.0.1/')",
+       "options must be plain data (JSON), got undefined at options.customCACerts[0]"},
+      {"({customCACerts: ['a'], pinnedHosts: null}, 'GET', 'https://127.0.0.1/')",
+       "options.pinnedHosts must be a list of texts, got null"},
+      {"({pinnedHosts: {0: 'a', length: 1}}, 'GET', 'https://127.0.0.1/')",
+       "options.pinnedHosts must be a list of texts, got an object"},
+      {"({pinnedHosts: Object.assign(['a'], {length: 2 ** 32 - 1})}, 'GET', 'https://127.0.0.1/')",
+       "options must be plain data (JSON), got undefined at options.pinnedHosts[1]"},
+      // Any option is read in bounded time: a hole is no data.
+      {"({other: {list: Object.assign([], {length: 2 ** 32 - 1})}}, 'GET', 'https://127.0.0.1/')",
+       "options must be plain data (JSON), got undefined at options.other.list[0]"},
+      {"({trusty: [Symbol()]}, 'GET', 'https://127.0.0.1/')",
+       "options must be plain data (JSON), got a symbol at options.trusty[0]"},
       {"({}, 7, 'https://127.0.0.1/')", "method must be a text, got 7"},
       {"({}, 'GET /x HTTP/1.1\\r\\n', 'https://127.0.0.1/')", "method must be an HTTP method token"},
       {"({}, 'GET', 'ftp://127.0.0.1/')", "url must be an absolute http or https URL with a host, got ftp://"},
@@ -134,7 +157,29 @@ TEST_F(HostTransferTest, RejectsBadArgumentsWithATypeError) {
     EXPECT_NE(result.find("rejected: TypeError: host.transfer.fetch: " + c.message), std::string::npos)
         << c.call << " -> " << result;
     EXPECT_EQ(result.find("s3cret"), std::string::npos) << result;
+    EXPECT_LT(result.size(), 400u) << "a message repeats a value in bounded size";
   }
+}
+
+// The options reach the request as JSON would carry them.
+TEST_F(HostTransferTest, TheOptionsReachTheRequestAsPlainData) {
+  testsupport::TlsServer server("good", pki.goodServer().chain, pki.goodServer().key);
+  std::promise<foundation::PropertyValue> seen;
+  transfer::TransferRequest::setChallengeHandler(
+      [&seen](const transfer::TransferRequest& request, transfer::NSURLSession&,
+              const transfer::NSURLAuthenticationChallenge& challenge,
+              const transfer::ChallengeCompletionHandler& completionHandler) {
+        seen.set_value(request.options());
+        completionHandler(transfer::NSURLSessionAuthChallengeDisposition::UseCredential,
+                          transfer::NSURLCredential::credentialForTrust(challenge.protectionSpace().serverTrust()));
+      });
+  EXPECT_EQ(settle("host.transfer.fetch({list: [1, -2, 'x', null, true, {b: 2.5, c: undefined}, [[]]], n: NaN,"
+                   " u: undefined, f() {}, get g() { return 'got'; }, customCACerts: [], pinnedHosts: ['h']}, 'GET', '" +
+                   server.url() + "').then(r => r.status)"),
+            "200");
+  EXPECT_EQ(seen.get_future().get(),
+            foundation::PropertyValue::parse(R"({"list": [1, -2, "x", null, true, {"b": 2.5}, [[]]], "n": null,)"
+                                             R"( "g": "got", "customCACerts": [], "pinnedHosts": ["h"]})"));
 }
 
 TEST_F(HostTransferTest, ReadsTheHeadersThroughTheBundlesCodeAndRejectsWithWhatItThrows) {
@@ -192,6 +237,10 @@ TEST_F(HostTransferTest, HeaderFieldsGoOutAsTheBundleGaveThemAndComeInAsTheServe
       // An empty value is an empty field, also in place of a field curl adds.
       {"'GET', {'X-Empty': ''}", "", {"X-Empty:"}, {}, "[true,{" + ok + "]"},
       {"'GET', {'Accept': ''}", "", {"Accept:"}, {"Accept: */*"}, "[true,{" + ok + "]"},
+      // So is a value of only blanks, which curl alone would leave out.
+      {"'GET', {'X-Space': ' '}", "", {"X-Space:"}, {}, "[true,{" + ok + "]"},
+      {"'GET', {'X-Tab': '\\t'}", "", {"X-Tab:"}, {}, "[true,{" + ok + "]"},
+      {"'GET', {'Accept': ' \\t '}", "", {"Accept:"}, {"Accept: */*"}, "[true,{" + ok + "]"},
       {"'GET', {'X-Tab': 'a\\tb'}", "", {"X-Tab: a\tb"}, {}, "[true,{" + ok + "]"},
       // The transport states the framing itself.
       {"'POST', {'Content-Length': '2'}, 'abcdef'", "", {}, {}, refused + R"(Content-Length\" is the transport's own)"},
@@ -207,6 +256,10 @@ TEST_F(HostTransferTest, HeaderFieldsGoOutAsTheBundleGaveThemAndComeInAsTheServe
       {"'GET', {}", "X-A: one\r\n Set-Cookie: two\r\n", {}, {}, R"([true,{"X-A":"one Set-Cookie: two",)" + ok + "]"},
       {"'GET', {}", "X-A:\r\n\t two\r\n", {}, {}, R"([true,{"X-A":"two",)" + ok + "]"},
       {"'GET', {}", " X-A: one\r\n", {}, {}, R"("rejected: Error: host.transfer.fetch GET URL: )"},
+      // Header values are bytes: well-formed UTF-8 reads as its characters,
+      // every other byte as the character of its number (Latin-1 kept).
+      {"'GET', {}", "X-Bytes: caf\xE9 \xC3\xA9 \xC3 \xED\xA0\x80 \xF0\x9F\x98\x80\r\n", {}, {},
+       "[true,{\"X-Bytes\":\"caf\u00E9 \u00E9 \u00C3 \u00ED\u00A0\u0080 \U0001F600\","},
       // A bare CR inside a value is a space.
       {"'GET', {}", "X-A: one\rtwo\r\n", {}, {}, R"([true,{"X-A":"one two",)" + ok + "]"},
       {"'GET', {}", "X-Large: " + std::string(1 << 20, 'a') + "\r\n", {}, {},
