@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -26,7 +27,7 @@ int engineSignal() {
   return signal;
 }
 
-void filterEngineSignal(int signal, siginfo_t* info, void* context) {
+void dispatchEngineSignal(int signal, siginfo_t* info, void* context) {
   // pthread_kill within this process arrives as SI_TKILL from this
   // process; the kernel lets no other process send SI_TKILL, or forge it
   // with sigqueue, under this process's id.
@@ -35,6 +36,14 @@ void filterEngineSignal(int signal, siginfo_t* info, void* context) {
     return;
   }
   foundation::TerminationSignals::relay(signal);
+}
+
+void filterEngineSignal(int signal, siginfo_t* info, void* context) {
+  // The interrupted code may be between a failed call and its read of errno;
+  // the engine's handler and the relay's write can both change it.
+  const int interruptedErrno = errno;
+  dispatchEngineSignal(signal, info, context);
+  errno = interruptedErrno;
 }
 
 }  // namespace

@@ -15,7 +15,8 @@
 // this process, reach it unchanged; any other instance of that signal (from
 // `kill`, another process's `tgkill`, `sigqueue`) never does, and is handed
 // to foundation::TerminationSignals, which ends the host as it does for its
-// other termination signals.
+// other termination signals. The code the signal interrupted finds errno as
+// it was, whatever the handlers did.
 // Threads: any.
 
 namespace js {
