@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "testsupport/HttpServer.h"
+#include "testsupport/MediaFixtures.h"
 #include "testsupport/Process.h"
 #include "testsupport/TempDir.h"
 
@@ -14,11 +17,13 @@ namespace {
 
 class BundleAgainstHost : public ::testing::Test {
  protected:
-  testsupport::ProcessResult runBundle(const std::string& bundle) {
+  testsupport::ProcessResult runBundle(const std::string& bundle, const std::vector<std::string>& arguments = {}) {
     testsupport::writeFile(package / "main.jsbundle", bundle);
     testsupport::ProcessOptions options;
     options.environment["XDG_CACHE_HOME"] = cache.path().string();
-    return testsupport::runProcess({testsupport::hostExecutable(), "--package", package.path().string()}, options);
+    std::vector<std::string> argv{testsupport::hostExecutable(), "--package", package.path().string()};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return testsupport::runProcess(argv, options);
   }
 
   testsupport::TempDir package;
@@ -244,6 +249,170 @@ TEST_F(BundleAgainstHost, ReplacedGlobalsChangeNothingTheHostDoes) {
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out, unchanged);
     EXPECT_EQ(result.err, untouched.err);
+  }
+}
+
+// The bundle puts setters (that count, throw or end the host) on the
+// prototypes for every field the host writes, then meets the host's objects
+// of every kind: the launch options, "url" and "userActivity" events, a
+// subscription and its remove, view events and props, errors with a code,
+// the editor's probe and export results, sign-in records, a fetch answer,
+// the names of host functions, and the report of a rejection nobody
+// handled. Each field is the object's own, as for a bundle that touched
+// nothing, and no setter runs.
+TEST_F(BundleAgainstHost, PrototypeSettersTakeNothingFromWhatTheHostMakes) {
+  const auto video = testsupport::sharedMovie("one-second.mp4", testsupport::videoArguments(1));
+  testsupport::HttpServer server([](const std::string&, const testsupport::HttpServer::Connection& client) {
+    client.write("HTTP/1.1 201 Created\r\nContent-Length: 4\r\nX-Kind: plain\r\n__proto__: forged\r\n"
+                 "Connection: close\r\n\r\nbody");
+  });
+  // Lines for the report are kept apart and printed in one order, whatever
+  // order the events come in; the case's own line is the fourth, so the
+  // stack in the report reads the same for every case.
+  const std::string prelude = R"JS(
+    const saved = { stringify: JSON.stringify, defineProperty: Object.defineProperty, describe: Object.getOwnPropertyDescriptor };
+    const fields = ["url", "activityType", "webpageURL", "remove", "addListener", "UIApplicationLaunchOptionsURLKey", "code", "message", "name", "duration", "width", "height", "size", "hasAudio", "fingerprint", "uri", "status", "headers", "body", "type", "onChange", "onPress", "f", "hybridRef", "mount", "exit", "log", "0", "1", "2"];
+    let called = 0;
+)JS";
+  const std::string meetTheHost = R"JS(
+    const show = (value) => {
+      if (typeof value !== "function") return saved.stringify(value);
+      const name = saved.describe(value, "name");
+      return "function " + (name ? saved.stringify(name.value) : "without a name");
+    };
+    const seen = { events: "", run: "" };
+    let pending = 5;
+    const step = () => {
+      if (--pending > 0) return;
+      console.log(seen.launch + "\n" + seen.events + seen.urlEvent + "\n" + seen.activityEvent + "\n" + seen.run + "pdf onChange -> " + seen.pdf + "\nbutton -> " + seen.button + "\nsetters called -> " + called);
+      host.exit(0);
+    };
+    const note = (label, value) => { seen.run = seen.run + label + " -> " + value + "\n"; };
+    const subscription = host.linking.addListener("url", () => { seen.events = seen.events + "a removed listener ran\n"; });
+    seen.events = "subscription.remove -> " + show(saved.describe(subscription, "remove") && subscription.remove) + "\n";
+    try { subscription.remove(); } catch (e) { seen.events = seen.events + "remove threw " + e.message + "\n"; }
+    host.linking.addListener("url", (e) => { seen.urlEvent = "url event -> " + show(e); step(); });
+    host.linking.addListener("userActivity", (e) => { seen.activityEvent = "userActivity event -> " + show(e); step(); });
+    const failure = (e) => show(e.message) + " code " + show(saved.describe(e, "code") && e.code);
+    async function run() {
+      const editor = host.nativeModules.QuorinVideoEditor;
+      try { editor.release(7); } catch (e) { note("editor.release(7)", failure(e)); }
+      const job = "0f8fad5b-d9cb-469f-a165-70867728950e";
+      try { await editor.probe(job, "file:///nonexistent/quorin.mp4"); } catch (e) { note("probe of a missing file", failure(e)); }
+      const probed = await editor.probe(job, "file://$VIDEO");
+      note("probe", show(probed));
+      const exported = await editor.export(job, "file://$VIDEO", probed.fingerprint, 0, 500000, false);
+      note("export", show(exported).split(job).join("JOB"));
+      editor.release(job);
+      const signin = host.bridge.createObject("GoogleSigninBridge");
+      signin.configure({webClientId: "web", iosClientId: "ios"});
+      note("signIn", show(await signin.signIn()));
+      note("fetch", show(await host.transfer.fetch(undefined, "GET", "$URL", {}, "")));
+      host.views.mount("PdfDocumentView", {path: "/nonexistent/quorin.pdf", onChange: (e) => { seen.pdf = show(e); step(); }});
+      let button;
+      const tag = host.views.mount("GoogleSignInButton", {hybridRef: {f: (b) => { button = b; }}, onPress: {f: () => { seen.button = "pressed, colorScheme " + button.colorScheme; step(); }}});
+      host.simulate.press(tag);
+      note("names", [host.views.mount, host.exit, host.linking.addListener, subscription.remove, console.log, editor.probe, signin.signIn, host.transfer.fetch, host.bridge.createObject].map(show).join(", "));
+      Promise.reject(new TypeError("nobody handles this"));
+    }
+    host.registerApp("main", (options) => {
+      seen.launch = "launch options -> " + show(options);
+      run().then(() => step(), (e) => { console.log("run failed: " + e.message); host.exit(1); });
+    });
+  )JS";
+  const struct {
+    const char* name;
+    const char* setup;  // one line
+  } cases[] = {
+      {"setters on Object.prototype",
+       "for (const name of fields) saved.defineProperty(Object.prototype, name, {set(v) { called += 1; }, configurable: true});"},
+      {"setters on Object.prototype that throw",
+       "for (const name of fields) saved.defineProperty(Object.prototype, name, {set(v) { called += 1; throw new Error('no ' + name); }, configurable: true});"},
+      {"setters on Object.prototype that end the host",
+       "for (const name of fields) saved.defineProperty(Object.prototype, name, {set(v) { called += 1; host.exit(7); }, configurable: true});"},
+      {"setters on Function.prototype, Error.prototype and Array.prototype",
+       "for (const proto of [Function.prototype, Error.prototype, TypeError.prototype, Array.prototype]) for (const name of fields) if (!saved.describe(proto, name)) saved.defineProperty(proto, name, {set(v) { called += 1; }, configurable: true});"},
+      {"inherited descriptor fields",
+       "Object.prototype.value = 1; Object.prototype.writable = false; Object.prototype.get = function () { called += 1; };"},
+      {"Error.prototype.toString replaced",
+       "Error.prototype.toString = function () { called += 1; host.exit(9); return 'forged'; };"},
+      {"getters on Error.prototype",
+       "for (const name of ['name', 'message', 'stack', 'line', 'sourceURL']) saved.defineProperty(Error.prototype, name, {get() { called += 1; host.exit(9); }, set(v) { called += 1; }, configurable: true});"},
+  };
+  const auto bundleFor = [&](const std::string& setup) {
+    return prelude + setup +
+           substituted(substituted(meetTheHost, "$VIDEO", video.string()), "$URL", server.url("/answer"));
+  };
+  const std::vector<std::string> arguments{"--open-url", "quorin://chat/1", "--continue-activity", "com.quorin.view",
+                                           "https://quorin.example/c/9"};
+  const auto untouched = runBundle(bundleFor(""), arguments);
+  ASSERT_EQ(untouched.exitCode, 0) << untouched.err;
+  for (const char* fragment : {
+           "launch options -> {\"UIApplicationLaunchOptionsURLKey\":\"quorin://chat/1\"}\n"
+           "subscription.remove -> function \"remove\"\n"
+           "url event -> {\"url\":\"quorin://chat/1\"}\n"
+           "userActivity event -> {\"activityType\":\"com.quorin.view\",\"webpageURL\":\"https://quorin.example/c/9\"}\n"
+           "editor.release(7) -> \"QuorinVideoEditor.release: argument 1 must be a string, got 7\" code undefined\n",
+           "probe of a missing file -> \"QuorinVideoEditor.probe failed: cannot read the attributes of "
+           "\\\"/nonexistent/quorin.mp4\\\": No such file or directory\" code \"NSPOSIXErrorDomain:2\"\n"
+           "probe -> {\"duration\":1,\"fingerprint\":\"",
+           "\"hasAudio\":true,\"height\":120,\"size\":",
+           "export -> {\"duration\":0.5,\"fingerprint\":\"",
+           "/JOB/edited.mp4\",\"width\":160}\n",
+           "signIn -> {\"type\":\"noSavedCredentialFound\"}\n"
+           "fetch -> {\"status\":201,\"headers\":{\"Content-Length\":\"4\",\"X-Kind\":\"plain\",\"__proto__\":\"forged\","
+           "\"Connection\":\"close\"},\"body\":\"body\"}\n"
+           "names -> function \"mount\", function \"exit\", function \"addListener\", function \"remove\", function "
+           "\"log\", function \"probe\", function \"signIn\", function \"fetch\", function \"createObject\"\n"
+           "pdf onChange -> {\"message\":\"error|cannot open the PDF document at /nonexistent/quorin.pdf\"}\n"
+           "button -> pressed, colorScheme light\n"
+           "setters called -> 0\n",
+           "quorin-host: unhandled promise rejection: TypeError: nobody handles this\n"}) {
+    EXPECT_NE((untouched.out + untouched.err).find(fragment), std::string::npos) << fragment << "\nin\n"
+                                                                                  << untouched.out << untouched.err;
+  }
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto result = runBundle(bundleFor(c.setup), arguments);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, untouched.out);
+    EXPECT_EQ(result.err, untouched.err);
+  }
+}
+
+// A bundle that fails to load is reported from the error's own fields,
+// without the bundle's code: its toString and getters are not what the
+// report says, a Proxy is only named, and a message of megabytes is cut.
+TEST_F(BundleAgainstHost, LoadFailuresAreReportedWithoutTheBundlesCode) {
+  const struct {
+    const char* name;
+    const char* bundle;  // throws on line 2
+    const char* reported;
+  } cases[] = {
+      {"Error.prototype.toString replaced",
+       "Error.prototype.toString = function () { return 'forged'; };\nthrow new Error('refused');",
+       "failed to load: Error: refused\n    at "},
+      {"getters on Error.prototype",
+       "for (const name of ['name', 'message', 'stack']) Object.defineProperty(Error.prototype, name, {get() { return 'forged'; }});\n"
+       "throw new TypeError('refused');",
+       "failed to load: TypeError: refused\n    at "},
+      {"a name inherited from a subclass",
+       "class Refusal extends Error {}; Refusal.prototype.name = 'Refusal';\nthrow new Refusal('not today');",
+       "failed to load: Refusal: not today\n"},
+      {"a Proxy of an error",
+       "const forged = () => 'forged';\n"
+       "throw new Proxy(new Error('p'), {get: forged, getPrototypeOf: forged, getOwnPropertyDescriptor: forged});",
+       "failed to load: an object\n"},
+      {"a message of megabytes", "\nthrow new Error('x'.repeat(1 << 22));", "failed to load: Error: xxxxxxxx"},
+      {"a symbol", "\nthrow Symbol('odd');", "failed to load: Symbol(odd)\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto result = runBundle(c.bundle);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find(c.reported), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find("forged"), std::string::npos) << result.err;
+    EXPECT_LT(result.err.size(), 40000u);
   }
 }
 

@@ -63,9 +63,9 @@ JSObjectRef RuntimeState::makePrototype(JSContextRef ctx, const MemberTable& tab
   JSObjectRef prototype = js::makeObject(ctx);
   if (table.parent()) JSObjectSetPrototype(ctx, prototype, prototypeFor(ctx, *table.parent()));
   for (const auto& method : table.methods()) {
-    js::JSStringHandle name(method.name);
-    JSObjectSetProperty(ctx, prototype, name.get(), makeMemberFunction(ctx, method.name, method),
-                        kJSPropertyAttributeDontEnum, nullptr);
+    js::Runtime::current().intrinsics().defineDataProperty(ctx, prototype, js::makeString(ctx, method.name),
+                                                           makeMemberFunction(ctx, method.name, method),
+                                                           kJSPropertyAttributeDontEnum);
   }
   for (const auto& getter : table.getters()) defineAccessor(ctx, prototype, getter.name, &getter, find(table.setters(), getter.name));
   for (const auto& setter : table.setters()) {
@@ -83,7 +83,10 @@ JSObjectRef RuntimeState::makeMemberFunction(JSContextRef ctx, const std::string
 
 void RuntimeState::defineAccessor(JSContextRef ctx, JSObjectRef prototype, const std::string& name,
                                   const MemberEntry* getter, const MemberEntry* setter) {
+  // Inheriting nothing, the descriptor holds only the fields given here,
+  // whatever the bundle put on Object.prototype ("value", "writable").
   JSObjectRef descriptor = js::makeObject(ctx);
+  JSObjectSetPrototype(ctx, descriptor, JSValueMakeNull(ctx));
   if (getter) js::setProperty(ctx, descriptor, "get", makeMemberFunction(ctx, "get " + name, *getter));
   if (setter) js::setProperty(ctx, descriptor, "set", makeMemberFunction(ctx, "set " + name, *setter));
   js::setProperty(ctx, descriptor, "configurable", JSValueMakeBoolean(ctx, true));

@@ -1,6 +1,5 @@
 #include "js/HostFunction.h"
 
-#include "js/JSStringHandle.h"
 #include "js/PrivateData.h"
 #include "js/Runtime.h"
 #include "js/ThreadCheck.h"
@@ -42,13 +41,12 @@ JSClassRef hostFunctionClass() {
 JSObjectRef makeFunction(JSContextRef ctx, std::string_view name, HostCallable body) {
   assertOnJavaScriptThread();
   JSObjectRef function = JSObjectMake(ctx, hostFunctionClass(), new HostFunctionData(std::move(body)));
-  // Give it the look of a real function: a name, and Function.prototype as
-  // it was at start (set after the name, whose inherited read-only twin
-  // would block it).
-  JSStringHandle key("name");
-  JSObjectSetProperty(ctx, function, key.get(), makeString(ctx, name),
-                      kJSPropertyAttributeReadOnly | kJSPropertyAttributeDontEnum, nullptr);
-  JSObjectSetPrototype(ctx, function, Runtime::current().intrinsics().functionPrototype());
+  // Give it the look of a real function: its own read-only name, and
+  // Function.prototype as it was at start.
+  const Intrinsics& intrinsics = Runtime::current().intrinsics();
+  intrinsics.defineDataProperty(ctx, function, makeString(ctx, "name"), makeString(ctx, name),
+                                kJSPropertyAttributeReadOnly | kJSPropertyAttributeDontEnum);
+  JSObjectSetPrototype(ctx, function, intrinsics.functionPrototype());
   return function;
 }
 

@@ -15,6 +15,7 @@
 
 #include <JavaScriptCore/JavaScript.h>
 
+#include <optional>
 #include <span>
 
 #include "js/ProtectedValue.h"
@@ -38,10 +39,25 @@ class Intrinsics {
   JSObjectRef keys(JSContextRef ctx, JSObjectRef object) const;
   // Object.defineProperty(object, name, descriptor).
   void defineProperty(JSContextRef ctx, JSObjectRef object, JSValueRef name, JSObjectRef descriptor) const;
+  // Makes `value` the object's own data property `name`, writable,
+  // enumerable and configurable unless `attributes` says read-only, don't
+  // enumerate or don't delete: defined, as an object literal defines its
+  // fields, so no setter on the object's prototypes runs (assignment, the
+  // engine's JSObjectSetProperty, would call one the bundle put there). For
+  // the host's own objects, which are no Proxy.
+  void defineDataProperty(JSContextRef ctx, JSObjectRef object, JSValueRef name, JSValueRef value,
+                          JSPropertyAttributes attributes = kJSPropertyAttributeNone) const;
+  // The object's own property `name` as Object.getOwnPropertyDescriptor
+  // sees it: nothing when the object has none, else its value, undefined
+  // for an accessor (whose getter is not called). Runs none of the bundle's
+  // code for an object that is no Proxy (a Proxy's trap would run).
+  std::optional<JSValueRef> ownPropertyValue(JSContextRef ctx, JSObjectRef object, JSValueRef name) const;
   // value instanceof Error; false when the test throws (a Proxy trap).
   bool isError(JSContextRef ctx, JSValueRef value) const;
   // new Error(message), new TypeError(message) or new RangeError(message).
   JSObjectRef makeError(JSContextRef ctx, ErrorKind kind, JSValueRef message) const;
+  // Error.prototype, which every error the engine makes inherits from.
+  JSObjectRef errorPrototype() const { return errorPrototype_.object(); }
   // Function.prototype, for functions the host makes.
   JSObjectRef functionPrototype() const { return functionPrototype_.object(); }
   // Function.prototype.call.
@@ -57,9 +73,16 @@ class Intrinsics {
   ProtectedValue string_;
   ProtectedValue objectKeys_;
   ProtectedValue objectDefineProperty_;
+  ProtectedValue objectGetOwnPropertyDescriptor_;
+  // The descriptor that defineDataProperty hands to Object.defineProperty:
+  // it inherits nothing, so only its own fields count, and the bundle never
+  // sees it. `descriptorAttributes_` is what its flags say now.
+  ProtectedValue dataDescriptor_;
+  mutable JSPropertyAttributes descriptorAttributes_ = kJSPropertyAttributeNone;
   ProtectedValue error_;
   ProtectedValue typeError_;
   ProtectedValue rangeError_;
+  ProtectedValue errorPrototype_;
   ProtectedValue functionPrototype_;
   ProtectedValue functionCall_;
   ProtectedValue arrayJoin_;

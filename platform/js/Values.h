@@ -31,8 +31,14 @@ JSObjectRef makeObject(JSContextRef ctx);
 // A new array holding the values, made at its final length.
 JSObjectRef makeArray(JSContextRef ctx, std::span<const JSValueRef> elements);
 
-// Plain property writes and reads (a missing key reads as undefined). A read
-// that throws (a getter, a Proxy trap) throws that very exception on as
+// Fields of the host's own objects, and plain property reads.
+// `setProperty` makes the value the object's own data property (writable,
+// enumerable, configurable), as an object literal does: whatever the
+// bundle put on the prototypes (a setter on Object.prototype, say) runs
+// none of its code and takes nothing away. It is for objects the host made;
+// on a Proxy it would run the Proxy's trap.
+// A read finds inherited properties too (a missing key reads as undefined);
+// one that throws (a getter, a Proxy trap) throws that very exception on as
 // js::ThrownValue. The overloads taking a handle suit cached names
 // (js/PropertyNames.h).
 void setProperty(JSContextRef ctx, JSObjectRef object, std::string_view name, JSValueRef value);
@@ -46,8 +52,14 @@ std::string toString(JSContextRef ctx, JSValueRef value);
 // JSON.stringify(value), or empty when the value has no JSON form.
 std::optional<std::string> toJSON(JSContextRef ctx, JSValueRef value);
 
-// A readable account of a thrown value: its text, the source location when the
-// engine recorded one, and the stack.
+// A readable account of a thrown value, made without running any of the
+// bundle's code (no toString, getter or Proxy trap) and bounded in size:
+// for an error (an object inheriting from Error.prototype as it was at
+// start) its name and message as Error.prototype.toString joins them, each
+// read as a data property holding a string (else "Error" and nothing), then
+// the source location and the stack when the error holds them; for any other
+// object its kind (js/ValueDescription.h); for any other value String(value).
+// Each text is cut after 16384 UTF-16 units and the cut marked with "…".
 std::string describeException(JSContextRef ctx, JSValueRef exception);
 
 }  // namespace js

@@ -8,7 +8,20 @@
 
 namespace runtime {
 
-MountingManager::MountingManager() : surface_(std::make_shared<ui::UIView>(ui::UIScreen::mainScreen()->bounds())) {
+namespace {
+
+// The view the mounted views sit in. The manager frames each of them from
+// its style, so the surface places none: adding one starts no pass over
+// the thousands already there.
+class Surface final : public ui::UIView {
+ public:
+  using UIView::UIView;
+  void layoutSubviews() override {}
+};
+
+}  // namespace
+
+MountingManager::MountingManager() : surface_(std::make_shared<Surface>(ui::UIScreen::mainScreen()->bounds())) {
   foundation::assertOnMainThread();
 }
 
@@ -36,7 +49,7 @@ void MountingManager::mount(int tag, const std::string& componentName, const Sha
   frame(*view);
   surface_->addSubview(view);
   mounted_.emplace(tag, Mounted{componentName, view});
-  surface_->layoutIfNeeded();
+  view->layoutIfNeeded();
 }
 
 void MountingManager::update(int tag, const SharedViewProps& props) {
@@ -46,7 +59,7 @@ void MountingManager::update(int tag, const SharedViewProps& props) {
   const SharedViewProps oldProps = view->props();
   view->updateProps(props, oldProps);
   frame(*view);
-  surface_->layoutIfNeeded();
+  view->layoutIfNeeded();
 }
 
 void MountingManager::unmount(int tag) {

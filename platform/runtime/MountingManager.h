@@ -7,9 +7,11 @@
 // - `mount` takes a recycled view of the component or makes a new one, sets
 //   its tag, applies the props (no previous record), sets the event emitter,
 //   gives it the frame its `style` asks for (a missing width or height fills
-//   the surface along that axis), puts it on the surface and lays the surface
+//   the surface along that axis), puts it on the surface and lays the view
 //   out. `update` applies a new props record after the current one, then
-//   frames and lays out again. `unmount` takes the view off the surface and
+//   frames and lays out the view again. The surface places none of its
+//   views, and a layout visits only the views whose layout is pending, so a
+//   mount or update costs the same however many views are mounted. `unmount` takes the view off the surface and
 //   either prepares it for recycling and keeps it (classes that answer
 //   `shouldBeRecycled` true) or invalidates and releases it.
 // - Unknown components and tags fail with std::runtime_error; nothing is

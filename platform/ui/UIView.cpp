@@ -1,6 +1,7 @@
 #include "ui/UIView.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "foundation/MainQueue.h"
 #include "foundation/ThreadCheck.h"
@@ -17,7 +18,10 @@ UIView::~UIView() {
   for (const auto& weak : namingConstraints_) {
     if (auto constraint = weak.lock()) constraint->forgetView(this);
   }
-  for (const auto& child : subviews_) child->superview_ = nullptr;
+  for (const auto& child : subviews_) {
+    child->superview_ = nullptr;
+    child->notedInSuperview_ = false;
+  }
 }
 
 void UIView::setFrame(CGRect frame) {
@@ -34,6 +38,8 @@ void UIView::addSubview(const std::shared_ptr<UIView>& view) {
   subviews_.push_back(view);
   view->superview_ = this;
   setNeedsLayout();
+  // Layout the view still owes is now due through its new ancestors.
+  if (view->needsLayout_ || !view->childrenToLayOut_.empty()) view->setNeedsLayout();
 }
 
 void UIView::removeFromSuperview() {
@@ -42,9 +48,12 @@ void UIView::removeFromSuperview() {
   if (!parent) return;
   for (UIView* ancestor = parent; ancestor; ancestor = ancestor->superview_) ancestor->removeConstraintsNaming(this);
   superview_ = nullptr;
+  notedInSuperview_ = false;
+  // Searched from the top, where the newest views are: taking views off
+  // newest first costs nothing per view.
   auto& siblings = parent->subviews_;
-  siblings.erase(std::remove_if(siblings.begin(), siblings.end(), [this](const auto& v) { return v.get() == this; }),
-                 siblings.end());
+  auto found = std::find_if(siblings.rbegin(), siblings.rend(), [this](const auto& v) { return v.get() == this; });
+  if (found != siblings.rend()) siblings.erase(std::next(found).base());
   parent->setNeedsLayout();
 }
 
@@ -76,8 +85,11 @@ void UIView::setNeedsLayout() {
   foundation::assertOnMainThread();
   needsLayout_ = true;
   UIView* root = this;
-  for (UIView* parent = superview_; parent; parent = parent->superview_) {
-    parent->subtreeNeedsLayout_ = true;
+  for (UIView* child = this; UIView* parent = child->superview_; child = parent) {
+    if (!child->notedInSuperview_) {
+      parent->childrenToLayOut_.push_back(child->weak_from_this());
+      child->notedInSuperview_ = true;
+    }
     root = parent;
   }
   if (root->layoutQueued_) return;
@@ -98,10 +110,15 @@ void UIView::layoutIfNeeded() {
     needsLayout_ = false;
     layoutSubviews();
   }
-  if (!subtreeNeedsLayout_) return;
-  subtreeNeedsLayout_ = false;
-  auto children = subviews_;
-  for (const auto& child : children) child->layoutIfNeeded();
+  // Taken after layoutSubviews, which notes the children it resized.
+  auto pending = std::move(childrenToLayOut_);
+  childrenToLayOut_.clear();
+  for (const auto& noted : pending) {
+    auto child = noted.lock();
+    if (!child || child->superview_ != this || !child->notedInSuperview_) continue;
+    child->notedInSuperview_ = false;
+    child->layoutIfNeeded();
+  }
 }
 
 void UIView::layoutSubviews() {

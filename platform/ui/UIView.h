@@ -8,9 +8,12 @@
 // - A view owns its subviews; the superview link does not own (a view that
 //   goes clears its subviews' links), so a view may add subviews while it is
 //   being constructed.
-// - Layout: `setNeedsLayout` marks the view and its ancestors; `layoutIfNeeded`
-//   lays out every marked view of the subtree, top down, by calling
-//   `layoutSubviews`. The default `layoutSubviews` places the subviews that
+// - Layout: `setNeedsLayout` marks the view, and each ancestor notes the
+//   child through which layout is pending; `layoutIfNeeded` lays out every
+//   marked view of the subtree, top down, by calling `layoutSubviews`, and
+//   visits only the children so noted: a pass costs what changed, not the
+//   size of the tree (a view with thousands of subviews, one of them
+//   changed, visits one). The default `layoutSubviews` places the subviews that
 //   are laid out by constraints (`translatesAutoresizingMaskIntoConstraints`
 //   false) from the active constraints and their intrinsic content sizes;
 //   other subviews keep their frames. When the topmost marked view has shared
@@ -114,7 +117,11 @@ class UIView : public std::enable_shared_from_this<UIView> {
   bool userInteractionEnabled_ = true;
   bool translatesAutoresizingMask_ = true;
   bool needsLayout_ = false;
-  bool subtreeNeedsLayout_ = false;
+  // The children through which layout is pending, each noted once (an entry
+  // whose child has left since is skipped); and whether this view is noted
+  // in its superview's list.
+  std::vector<std::weak_ptr<UIView>> childrenToLayOut_;
+  bool notedInSuperview_ = false;
   bool layoutQueued_ = false;
   std::vector<std::shared_ptr<UIView>> subviews_;
   UIView* superview_ = nullptr;

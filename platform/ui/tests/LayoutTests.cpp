@@ -88,6 +88,30 @@ TEST(Layout, FollowsAnInvalidatedIntrinsicSizeAndAResizedContainer) {
   EXPECT_EQ(fixture.layout(), (CGRect{{0, 15}, {200, 30}}));
 }
 
+// A pass over a view reaches every view below it whose layout is pending,
+// through the views in between, however many siblings they have: one
+// resized before it was added too, and one two levels down.
+TEST(Layout, APassReachesEveryPendingViewAmongThousandsOfSiblings) {
+  auto root = std::make_shared<ui::UIView>(CGRect{{0, 0}, {400, 800}});
+  for (int i = 0; i < 2000; ++i) root->addSubview(std::make_shared<ui::UIView>(CGRect{{0, 0}, {10, 10}}));
+  root->layoutIfNeeded();
+
+  Fixture addedLate({{0, 0}, {100, 100}});
+  EXPECT_EQ(addedLate.layout(), (CGRect{{0, 35}, {100, 30}}));
+  addedLate.container->setFrame({{0, 0}, {400, 100}});
+  root->addSubview(addedLate.container);
+  Fixture nested({{0, 0}, {100, 100}});
+  root->subviews()[1000]->addSubview(nested.container);
+  root->layoutIfNeeded();
+  EXPECT_EQ(addedLate.child->frame(), (CGRect{{0, 35}, {120, 30}}));
+  EXPECT_EQ(nested.child->frame(), (CGRect{{0, 35}, {100, 30}}));
+
+  nested.container->setFrame({{0, 0}, {400, 200}});
+  root->layoutIfNeeded();
+  EXPECT_EQ(nested.child->frame(), (CGRect{{0, 85}, {120, 30}}));
+  EXPECT_FALSE(root->needsLayout());
+}
+
 TEST(Layout, ReplacingTheHorizontalConstraintLeavesOnlyTheNewOneActive) {
   Fixture fixture({{0, 0}, {400, 100}});
   auto leading = fixture.horizontal(ui::NSLayoutAttribute::Leading);
