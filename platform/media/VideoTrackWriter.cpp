@@ -141,6 +141,10 @@ void VideoTrackWriter::endSegment() {
 
 void VideoTrackWriter::show(AVFrame* frame, int64_t outputPts) {
   shownInSegment_ = true;
+  // A source's tables can give a frame a time at or before one already
+  // encoded (a repeated time, or decoded times that meet): it would repeat
+  // or reverse the output's times, which then cannot be decoded in order.
+  if (encodedAny_ && outputPts <= lastEncodedPts_) return;
   if (hasPending_) {
     // A frame that would last no time at all is dropped.
     if (outputPts <= pendingPts_) {
@@ -162,6 +166,8 @@ void VideoTrackWriter::encodePending(int64_t duration) {
   input->pts = pendingPts_;
   input->pict_type = AV_PICTURE_TYPE_NONE;
   durations_[pendingPts_] = duration;
+  encodedAny_ = true;
+  lastEncodedPts_ = pendingPts_;
   encodeAndWrite(*encoder_, input, output_, *stream_, *packet_, [this](AVPacket& packet) { restoreDuration(packet); });
   av_frame_unref(pending_.get());
   hasPending_ = false;

@@ -19,7 +19,9 @@
 // frame of each segment starts exactly at the segment's start (the frame on
 // screen then, even when it began before), and the last ends exactly at the
 // end of the track's last segment, to the millisecond whatever the source's
-// time base.
+// time base. Output times strictly increase: of frames that share a time the
+// last decoded shows, and a frame at or before one already encoded is
+// dropped.
 
 #include <map>
 #include <vector>
@@ -60,6 +62,8 @@ class VideoTrackWriter : public TrackWriter {
   Frame pending_;       // shown, waiting for its duration
   bool hasPending_ = false;
   int64_t pendingPts_ = 0;
+  bool encodedAny_ = false;
+  int64_t lastEncodedPts_ = 0;  // of the latest frame encoded; later frames must pass it
   Scaler scaler_;
   Frame fitted_;
   std::map<int64_t, int64_t> durations_;  // output pts -> duration, for the packets
