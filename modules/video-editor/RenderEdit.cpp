@@ -69,6 +69,13 @@ appframework::Task<void> renderEdit(JobRegistry& registry, std::string jobId, fo
   // would refuse: refuse it before a frame is decoded.
   if (!withinPictureLimits(displaySize(naturalSize, transform))) throw EditError(EditError::unsupportedVideo);
 
+  // A video track may end before the others (and so before the duration):
+  // where the span outlasts it the last picture is held, and a span that
+  // holds none of it has nothing to show.
+  const LoadStart<CMTimeRange> loadVideoRange = [sourceVideo](auto handler) { sourceVideo->loadTimeRange(handler); };
+  const CMTimeRange shown = media::CMTimeRangeGetIntersection(span, co_await awaitLoad(loadVideoRange));
+  if (!(media::CMTimeGetSeconds(shown.duration) > 0)) throw EditError(EditError::invalidRange);
+
   const auto video =
       composition->addMutableTrackWithMediaType(media::AVMediaTypeVideo, media::kCMPersistentTrackID_Invalid);
   if (!video) throw EditError(EditError::unsupportedVideo);

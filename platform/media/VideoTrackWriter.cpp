@@ -1,5 +1,6 @@
 #include "media/VideoTrackWriter.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -43,10 +44,11 @@ void writeDisplayMatrix(AVStream& stream, const CGAffineTransform& t) {
 }  // namespace
 
 VideoTrackWriter::VideoTrackWriter(AVFormatContext& output, std::vector<AVCompositionTrackSegment> segments,
-                                   foundation::CGSize naturalSize, const CGAffineTransform& transform,
-                                   const AVIOInterruptCB* interrupt)
+                                   CMTime end, foundation::CGSize naturalSize,
+                                   const CGAffineTransform& transform, const AVIOInterruptCB* interrupt)
     : TrackWriter(std::move(segments), interrupt),
       output_(output),
+      end_(CMTimeMaximum(end, CMTimeRangeGetEnd(segments_.last().target))),
       packet_(av_packet_alloc()),
       beforeStart_(av_frame_alloc()),
       pending_(av_frame_alloc()),
@@ -208,9 +210,28 @@ void VideoTrackWriter::restoreDuration(AVPacket& packet) {
   durations_.erase(found);
 }
 
+int64_t VideoTrackWriter::holdPeriod() const {
+  // The source's frame rate, at most 60 a second (30 when it states none).
+  AVRational rate = encoder_->framerate;
+  if (rate.num <= 0 || rate.den <= 0) rate = AVRational{30, 1};
+  if (av_cmp_q(rate, AVRational{60, 1}) > 0) rate = AVRational{60, 1};
+  return std::max<int64_t>(1, av_rescale_q(1, av_inv_q(rate), encoder_->time_base));
+}
+
 void VideoTrackWriter::finish() {
   if (hasPending_) {
-    const int64_t end = timeInBase(CMTimeRangeGetEnd(segments_.last().target), encoder_->time_base);
+    const int64_t end = timeInBase(end_, encoder_->time_base);
+    // Where the track outlasts its media the last picture is held, shown
+    // again a frame apart: the muxer ends a track with the duration of its
+    // last frame in decoding order, which need not be the one held.
+    const int64_t period = holdPeriod();
+    if (end - pendingPts_ > period) {
+      const Frame held(av_frame_alloc());
+      if (!held) throw makeAVError(AVErrorUnknown, "Out of memory while exporting.");
+      const int referenced = av_frame_ref(held.get(), pending_.get());
+      if (referenced < 0) throwEncodeError("a frame cannot be kept", referenced);
+      while (end - pendingPts_ > period) show(held.get(), pendingPts_ + period);
+    }
     encodePending(end > pendingPts_ ? end - pendingPts_ : 1);
   }
   encodeAndWrite(*encoder_, nullptr, output_, *stream_, *packet_, [this](AVPacket& packet) { restoreDuration(packet); });

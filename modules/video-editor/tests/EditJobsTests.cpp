@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <future>
+#include <regex>
 #include <thread>
 
 #include "appframework/ConcurrentExecutor.h"
@@ -202,6 +203,46 @@ TEST_F(EditJobsTest, ExportKeepsOrientationClipsTheEndAndPlacesLateAudio) {
   EXPECT_TRUE(contains(exportSpan(kJobA, sources().late, sha256(sources().late), "0", "1500000"),
                        R"("hasAudio":false)"));
   call("release", kJobA);
+}
+
+// A video track that ends (at 1 s) before the audio (at 2 s, the file's
+// duration): a span that outlasts the video holds its last picture to the
+// span's end, so the output lasts the whole span; a span with none of the
+// video is a bad span.
+TEST_F(EditJobsTest, AVideoThatEndsEarlyHoldsItsLastPictureToTheSpansEnd) {
+  const fs::path source = testsupport::sharedMovie(
+      "video-1s-audio-2s.mp4", {"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=10:duration=1", "-f", "lavfi", "-i",
+                                "sine=duration=2", "-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac"});
+  const std::string fingerprint = sha256(source);
+  EXPECT_TRUE(contains(probe(kJobA, source), R"("duration":2,)"));
+  struct Case {
+    const char *startUs, *endUs;
+    bool mute;
+    double seconds;  // 0: refused with invalidRange
+  };
+  const Case cases[] = {
+      {"0", "2000000", true, 2.0},
+      {"800000", "2000000", false, 1.2},
+      {"1200000", "1800000", false, 0},
+      {"1000000", "2000000", true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.startUs) + " to " + c.endUs);
+    const std::string result = exportSpan(kJobA, source, fingerprint, c.startUs, c.endUs, c.mute);
+    if (c.seconds == 0) {
+      EXPECT_TRUE(contains(result, errorCode("invalidRange"))) << result;
+      EXPECT_FALSE(anyJobFolder());
+      continue;
+    }
+    std::smatch duration;
+    ASSERT_TRUE(std::regex_search(result, duration, std::regex(R"("duration":([0-9.]+))"))) << result;
+    EXPECT_NEAR(std::stod(duration[1]), c.seconds, 0.001);
+    EXPECT_NEAR(std::stod(testsupport::probeStream(outputOf(kJobA), "v:0", "duration")), c.seconds, 0.001);
+    const auto decoded = testsupport::runProcess(
+        {"ffmpeg", "-nostdin", "-v", "error", "-i", outputOf(kJobA).string(), "-f", "null", "-"});
+    EXPECT_EQ(decoded.err, "");
+    call("release", kJobA);
+  }
 }
 
 TEST_F(EditJobsTest, ExportRefusesBadSpansSourcesAndFingerprints) {
