@@ -66,8 +66,11 @@ appframework::Task<void> renderEdit(JobRegistry& registry, std::string jobId, fo
   };
   const media::CGAffineTransform transform = co_await awaitLoad(loadTransform);
   // The output has the source's picture size, which the final inspection
-  // would refuse: refuse it before a frame is decoded.
-  if (!withinPictureLimits(displaySize(naturalSize, transform))) throw EditError(EditError::unsupportedVideo);
+  // would refuse, as shown or as decoded and encoded: refuse it before a
+  // frame is decoded.
+  if (!withinPictureLimits(displaySize(naturalSize, transform)) || !withinPictureLimits(naturalSize)) {
+    throw EditError(EditError::unsupportedVideo);
+  }
 
   // A video track may end before the others (and so before the duration):
   // where the span outlasts it the last picture is held, and a span that

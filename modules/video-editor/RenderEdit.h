@@ -16,7 +16,8 @@
 // - The video lands at time zero; the audio at its overlap's start minus the
 //   span's start. No overlap means no audio track, and no failure.
 // - EditError unsupportedVideo when there is no video track, its picture
-//   (as shown, after its orientation) is outside the limits `probe` applies,
+//   (as shown after its orientation, or at its natural size, where it is
+//   decoded and encoded) is outside the limits `probe` applies,
 //   which is tested before anything is decoded, a composition track cannot
 //   be added, no export session offers MPEG-4, or the export ends
 //   unfinished without an error of its own; the media framework's

@@ -75,6 +75,15 @@ struct Sources {
         testsupport::makeVideo(file, 1, 10, 160, 120, true);
         testsupport::setSampleEntrySize(file, 4097, 8192);
       });
+  // A sample entry of 16,384 x 16 shown at half scale: 8,192 x 8 on screen,
+  // but wider than the limits where it is decoded and encoded.
+  fs::path scaledDownTooWide =
+      testsupport::sharedFixture("scaled-down.mp4", "1 s clip, sample entry 16384x16, half scale",
+                                 [](const fs::path& file) {
+                                   testsupport::makeVideo(file, 1, 10, 160, 120, true);
+                                   testsupport::setSampleEntrySize(file, 16384, 16);
+                                   testsupport::setTrackMatrix(file, 0.5, 0, 0, 0.5, 0, 0);
+                                 });
   fs::path external =
       testsupport::sharedFixture("external.mp4", "clip with external data references", [this](const fs::path& file) {
         fs::copy_file(clip, file);
@@ -146,6 +155,7 @@ TEST_F(EditJobsTest, ProbeRefusesWhatTheEditorCannotTake) {
       {sources().tooTall, "unsupportedVideo"},
       {sources().tooWide, "unsupportedVideo"},
       {sources().claimsTooLarge, "unsupportedVideo"},
+      {sources().scaledDownTooWide, "unsupportedVideo"},
       {sources().truncated, "AVFoundationErrorDomain:-11829"},
       {sources().external, "AVFoundationErrorDomain:-11842"},
   };
@@ -265,6 +275,7 @@ TEST_F(EditJobsTest, ExportRefusesBadSpansSourcesAndFingerprints) {
       {sources().clip, sha256(sources().late), "0", "1000000", "changedSource"},
       {sources().sound, sha256(sources().sound), "0", "500000", "unsupportedVideo"},
       {sources().claimsTooLarge, sha256(sources().claimsTooLarge), "0", "500000", "unsupportedVideo"},
+      {sources().scaledDownTooWide, sha256(sources().scaledDownTooWide), "0", "500000", "unsupportedVideo"},
       {sources().truncated, sha256(sources().truncated), "0", "500000", "AVFoundationErrorDomain:-11829"},
   };
   for (const Case& c : cases) {
@@ -291,10 +302,12 @@ TEST_F(EditJobsTest, CancelDuringTheExportFailsItAndDeletesTheFolder) {
 
 // A cancel that comes after the composition is built and before the export
 // starts: the exporter is refused and no output is ever written. A picture
-// outside the limits is refused before that: before any frame is decoded.
+// outside the limits, as shown or as coded, is refused before that: before
+// any frame is decoded.
 TEST_F(EditJobsTest, ACancelledRenderStartsNoExportAndAnOversizedPictureIsRefusedFirst) {
   const std::pair<fs::path, std::string> cases[] = {{sources().clip, "cancelled"},
-                                                    {sources().claimsTooLarge, "unsupportedVideo"}};
+                                                    {sources().claimsTooLarge, "unsupportedVideo"},
+                                                    {sources().scaledDownTooWide, "unsupportedVideo"}};
   for (const auto& [source, failure] : cases) {
     SCOPED_TRACE(source.filename().string());
     JobRegistry registry;
