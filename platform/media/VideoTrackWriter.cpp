@@ -52,8 +52,9 @@ VideoTrackWriter::VideoTrackWriter(AVFormatContext& output, std::vector<AVCompos
       packet_(av_packet_alloc()),
       beforeStart_(av_frame_alloc()),
       pending_(av_frame_alloc()),
+      held_(av_frame_alloc()),
       fitted_(av_frame_alloc()) {
-  if (!packet_ || !beforeStart_ || !pending_ || !fitted_) {
+  if (!packet_ || !beforeStart_ || !pending_ || !held_ || !fitted_) {
     throw makeAVError(AVErrorUnknown, "Out of memory while exporting.");
   }
   openEncoder(*segments_.decoder(), naturalSize, transform);
@@ -218,20 +219,25 @@ int64_t VideoTrackWriter::holdPeriod() const {
   return std::max<int64_t>(1, av_rescale_q(1, av_inv_q(rate), encoder_->time_base));
 }
 
+bool VideoTrackWriter::extend() {
+  // Where the track outlasts its media the last picture is held: shown
+  // again a frame apart, one a step so the export can still be cancelled and
+  // the muxer interleaves, because the muxer ends a track with the duration
+  // of its last frame in decoding order, which need not be the one held.
+  if (!hasPending_) return false;
+  const int64_t end = timeInBase(end_, encoder_->time_base);
+  const int64_t period = holdPeriod();
+  if (end - pendingPts_ <= period) return false;
+  av_frame_unref(held_.get());
+  const int referenced = av_frame_ref(held_.get(), pending_.get());
+  if (referenced < 0) throwEncodeError("a frame cannot be kept", referenced);
+  show(held_.get(), pendingPts_ + period);
+  return true;
+}
+
 void VideoTrackWriter::finish() {
   if (hasPending_) {
     const int64_t end = timeInBase(end_, encoder_->time_base);
-    // Where the track outlasts its media the last picture is held, shown
-    // again a frame apart: the muxer ends a track with the duration of its
-    // last frame in decoding order, which need not be the one held.
-    const int64_t period = holdPeriod();
-    if (end - pendingPts_ > period) {
-      const Frame held(av_frame_alloc());
-      if (!held) throw makeAVError(AVErrorUnknown, "Out of memory while exporting.");
-      const int referenced = av_frame_ref(held.get(), pending_.get());
-      if (referenced < 0) throwEncodeError("a frame cannot be kept", referenced);
-      while (end - pendingPts_ > period) show(held.get(), pendingPts_ + period);
-    }
     encodePending(end > pendingPts_ ? end - pendingPts_ : 1);
   }
   encodeAndWrite(*encoder_, nullptr, output_, *stream_, *packet_, [this](AVPacket& packet) { restoreDuration(packet); });

@@ -54,6 +54,7 @@ class VideoTrackWriter : public TrackWriter {
   void restoreDuration(AVPacket& packet);
   // How far apart a held picture is shown again, in the encoder's time base.
   int64_t holdPeriod() const;
+  bool extend() override;
   void finish() override;
 
   AVFormatContext& output_;
@@ -66,6 +67,7 @@ class VideoTrackWriter : public TrackWriter {
   Frame pending_;       // shown, waiting for its duration
   bool hasPending_ = false;
   int64_t pendingPts_ = 0;
+  Frame held_;          // the last picture, shown again where the track outlasts it
   bool encodedAny_ = false;
   int64_t lastEncodedPts_ = 0;  // of the latest frame encoded; later frames must pass it
   Scaler scaler_;
