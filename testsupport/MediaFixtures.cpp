@@ -201,6 +201,17 @@ void setMediaTimescale(const std::filesystem::path& file, int track, uint32_t ti
   writeFile(file, data);
 }
 
+void setCompositionOffsetEntry(const std::filesystem::path& file, int track, size_t entry, uint32_t sampleCount,
+                               uint32_t offset) {
+  std::string data = readFile(file);
+  const size_t ctts = requireTrackBox(data, track, "ctts");
+  // Entries follow the header, the version and flags, and their count.
+  if (entry >= readU32(data, ctts + 12)) throw std::runtime_error("no such composition offset entry");
+  writeU32(data, ctts + 16 + 8 * entry, sampleCount);
+  writeU32(data, ctts + 20 + 8 * entry, offset);
+  writeFile(file, data);
+}
+
 std::vector<size_t> boxOffsets(const std::string& data) {
   std::vector<size_t> all;
   walkBoxes(data, 0, data.size(), all);

@@ -62,6 +62,12 @@ void setEditList(const std::filesystem::path& file, int track, const std::vector
 // keep their counts, so the track's times change).
 void setMediaTimescale(const std::filesystem::path& file, int track, uint32_t timescale);
 
+// Overwrites entry `entry` (counted from 0) of the `track`-th track's
+// composition offsets: how many samples it covers and their offset from
+// decoding to presentation time.
+void setCompositionOffsetEntry(const std::filesystem::path& file, int track, size_t entry, uint32_t sampleCount,
+                               uint32_t offset);
+
 // The offset of every box header in a movie file's bytes: the top-level
 // boxes and those inside the containers (movie, track, media, fragments...).
 std::vector<size_t> boxOffsets(const std::string& data);

@@ -310,4 +310,48 @@ TEST_F(HostEndToEnd, AHostEndedDuringAnExportLeavesNoJobFolder) {
   }
 }
 
+// Under a file-size limit (`ulimit -f`), a job whose copy or output would
+// pass it fails as on a full disk: its promise rejects with the platform
+// error, its folder goes, and the host goes on to exit as the bundle says.
+TEST_F(HostEndToEnd, AJobWritingPastTheFileSizeLimitFailsAndTheHostGoesOn) {
+  constexpr std::uintmax_t kLimit = 88 * 1024;
+  const auto compact = testsupport::sharedMovie(
+      "compact-320x240.mp4", {"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=4", "-c:v", "libx264",
+                      "-preset", "ultrafast", "-crf", "51", "-pix_fmt", "yuv420p"});
+  const auto large = testsupport::sharedMovie(
+      "large.mp4", {"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=4", "-c:v", "libx264",
+                    "-preset", "ultrafast", "-crf", "10", "-pix_fmt", "yuv420p"});
+  // The compact source fits under the limit; its export at the editor's
+  // quality, like the large source, does not.
+  ASSERT_LT(std::filesystem::file_size(compact), kLimit * 3 / 4);
+  ASSERT_GT(std::filesystem::file_size(large), kLimit * 2);
+  const std::string bundle =
+      "const editor = host.nativeModules.QuorinVideoEditor;\n"
+      "async function outcome(name, work) {\n"
+      "  try { await work; console.log(name + ' resolved'); } catch (e) { console.log(name + ' ' + e.code); }\n"
+      "}\n"
+      "async function run() {\n"
+      "  await outcome('probe', editor.probe('0f8fad5b-d9cb-469f-a165-70867728950e', 'file://" + large.string() + "'));\n"
+      "  const source = 'file://" + compact.string() + "';\n"
+      "  const { fingerprint } = await editor.probe('7c9e6679-7425-40de-944b-e07fc1f90ae7', source);\n"
+      "  await outcome('export', editor.export('7c9e6679-7425-40de-944b-e07fc1f90ae7', source, fingerprint,\n"
+      "                                        0, 4000000, true));\n"
+      "  host.exit(5);\n"
+      "}\n"
+      "host.registerApp('main', () => run().catch((e) => { console.log(e.message); host.exit(1); }));\n";
+  testsupport::TempDir cache;
+  testsupport::writeFile(package / "main.jsbundle", bundle);
+  testsupport::ProcessOptions options;
+  options.environment["XDG_CACHE_HOME"] = cache.path().string();
+  const auto result = testsupport::runProcess({"prlimit", "--fsize=" + std::to_string(kLimit), "--",
+                                               testsupport::hostExecutable(), "--package", package.path().string()},
+                                              options);
+  EXPECT_EQ(result.exitCode, 5) << result.err;
+  EXPECT_EQ(result.out, "probe NSPOSIXErrorDomain:27\nexport AVFoundationErrorDomain:-11820\n");
+  EXPECT_EQ(result.err, "");
+  const auto edits = cache / "quorin" / "quorin-video-edits-v1";
+  ASSERT_TRUE(std::filesystem::is_directory(edits));
+  EXPECT_TRUE(std::filesystem::is_empty(edits));
+}
+
 }  // namespace

@@ -38,7 +38,9 @@ void removeAbandonedJobFolders() {
     if (isValidJobId(entry->path().filename().string())) folders.push_back(entry->path());
   }
   for (const fs::path& folder : folders) {
-    const auto held = JobFolderLock::lockUnowned(folder);
+    // Shared, so that a release of the folder meanwhile waits for the sweep
+    // instead of taking it for a running job's and leaving it.
+    const auto held = JobFolderLock::lockUnownedShared(folder);
     if (held && !holdsFinishedExport(folder)) deleteJobFolder(folder);
   }
 }

@@ -51,7 +51,10 @@ appframework::Task<appframework::ResultDictionary> inspectVideo(foundation::URL 
 
   const foundation::CGSize shown = displaySize(naturalSize, transform);
   // Written so that a not-a-number duration fails.
-  const bool withinLimits = seconds >= 0.2 && seconds <= 21'600 && withinPictureLimits(shown);
+  // The picture is decoded and encoded at its natural size: a transform
+  // that scales it down must not let a larger one through.
+  const bool withinLimits =
+      seconds >= 0.2 && seconds <= 21'600 && withinPictureLimits(shown) && withinPictureLimits(naturalSize);
   if (!withinLimits) throw EditError(EditError::unsupportedVideo);
 
   const LoadStart<AVAssetTrackList> loadAudioTracks = [asset](auto handler) {

@@ -16,7 +16,8 @@
 //   zero), "size" (bytes), "hasAudio" and the given "fingerprint". It fails
 //   with EditError unsupportedVideo for a file without video, of a size
 //   outside 1 to 200 MiB, or whose duration (0.2 s to 6 h), width or height
-//   (1 to 8,192) or area (at most 2^25) is out of bounds; the media
+//   (1 to 8,192) or area (at most 2^25) is out of bounds, as shown or at the
+//   natural size, where it is decoded and encoded; the media
 //   framework's and the file system's errors pass unchanged. Steps run in a
 //   fixed order and the first failure ends it. It writes nothing, takes no
 //   lock and makes no stop test.

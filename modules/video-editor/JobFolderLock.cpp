@@ -62,6 +62,28 @@ bool sameFolder(int descriptor, const std::filesystem::path& path) {
          opened.st_dev == current.st_dev && opened.st_ino == current.st_ino;
 }
 
+// `flock` that goes on when a signal interrupts it.
+int lockRetrying(int descriptor, int operation) {
+  int result = 0;
+  while ((result = ::flock(descriptor, operation)) != 0 && errno == EINTR) {
+  }
+  return result;
+}
+
+// Locks an open job folder exclusively unless a running job holds it. A job
+// holds its folder exclusively for as long as it runs; a sweep holds it
+// shared for an instant. So when a shared lock can be had no job holds it
+// (and none takes a folder that exists), and the exclusive lock comes once
+// the sweeps are done.
+bool lockExclusivelyUnlessRunning(int descriptor) {
+  if (lockRetrying(descriptor, LOCK_EX | LOCK_NB) == 0) return true;
+  if (lockRetrying(descriptor, LOCK_SH | LOCK_NB) != 0) return false;
+  // Let go first: two releases waiting with a shared lock each would wait
+  // for each other.
+  lockRetrying(descriptor, LOCK_UN);
+  return lockRetrying(descriptor, LOCK_EX) == 0;
+}
+
 }  // namespace
 
 std::optional<JobFolderLock> JobFolderLock::create(const std::filesystem::path& path) {
@@ -95,12 +117,22 @@ std::optional<JobFolderLock> JobFolderLock::create(const std::filesystem::path& 
 }
 
 std::optional<JobFolderLock> JobFolderLock::lockUnowned(const std::filesystem::path& folder) {
+  return lockIfUnowned(folder, true);
+}
+
+std::optional<JobFolderLock> JobFolderLock::lockUnownedShared(const std::filesystem::path& folder) {
+  return lockIfUnowned(folder, false);
+}
+
+std::optional<JobFolderLock> JobFolderLock::lockIfUnowned(const std::filesystem::path& folder, bool exclusive) {
   const JobsFolderLock checking(folder.parent_path(), LOCK_SH);
   if (!checking.held()) return std::nullopt;
   const int descriptor = openFolder(folder);
   if (descriptor < 0) return std::nullopt;
   JobFolderLock lock(descriptor);
-  if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) return std::nullopt;
+  const bool locked = exclusive ? lockExclusivelyUnlessRunning(descriptor)
+                                : lockRetrying(descriptor, LOCK_SH | LOCK_NB) == 0;
+  if (!locked) return std::nullopt;
   // Its owner may have deleted it between the opening and the locking.
   if (!sameFolder(descriptor, folder)) return std::nullopt;
   return lock;

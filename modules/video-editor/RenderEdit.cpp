@@ -1,11 +1,11 @@
 #include "video-editor/RenderEdit.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "media/AVAssetExportSession.h"
 #include "media/AVMutableComposition.h"
 #include "video-editor/EditError.h"
+#include "video-editor/EditSpan.h"
 #include "video-editor/InspectVideo.h"
 #include "video-editor/MediaAwait.h"
 
@@ -16,16 +16,6 @@ namespace {
 using media::AVAssetTrackList;
 using media::CMTime;
 using media::CMTimeRange;
-
-bool whole(double value) { return value == std::round(value); }
-
-// The range tests; any that fails makes the range invalid.
-void checkRange(double durationSeconds, double startUs, double endUs) {
-  const bool valid = std::isfinite(durationSeconds) && durationSeconds >= 0.2 && durationSeconds <= 21'600 &&
-                     std::isfinite(startUs) && std::isfinite(endUs) && whole(startUs) && whole(endUs) &&
-                     startUs >= 0 && endUs <= durationSeconds * 1'000'000 + 1 && endUs - startUs >= 200'000;
-  if (!valid) throw EditError(EditError::invalidRange);
-}
 
 appframework::Task<void> exportComposition(JobRegistry& registry, const std::string& jobId,
                                            std::shared_ptr<media::AVMutableComposition> composition,
@@ -57,11 +47,8 @@ appframework::Task<void> renderEdit(JobRegistry& registry, std::string jobId, fo
   const auto asset = openAsset(sourceCopy);
   const LoadStart<CMTime> loadDuration = [asset](auto handler) { asset->loadDuration(handler); };
   const CMTime duration = co_await awaitLoad(loadDuration);
-  checkRange(media::CMTimeGetSeconds(duration), startUs, endUs);
-
-  const CMTime start = media::CMTimeMake(static_cast<std::int64_t>(startUs), 1'000'000);
-  const CMTime end = media::CMTimeMake(static_cast<std::int64_t>(endUs), 1'000'000);
-  const CMTimeRange span = media::CMTimeRangeFromTimeToTime(start, media::CMTimeMinimum(duration, end));
+  const CMTimeRange span = editSpan(duration, startUs, endUs);
+  const CMTime start = span.start;
 
   const auto composition = media::AVMutableComposition::composition();
   const LoadStart<AVAssetTrackList> loadVideoTracks = [asset](auto handler) {
@@ -79,8 +66,18 @@ appframework::Task<void> renderEdit(JobRegistry& registry, std::string jobId, fo
   };
   const media::CGAffineTransform transform = co_await awaitLoad(loadTransform);
   // The output has the source's picture size, which the final inspection
-  // would refuse: refuse it before a frame is decoded.
-  if (!withinPictureLimits(displaySize(naturalSize, transform))) throw EditError(EditError::unsupportedVideo);
+  // would refuse, as shown or as decoded and encoded: refuse it before a
+  // frame is decoded.
+  if (!withinPictureLimits(displaySize(naturalSize, transform)) || !withinPictureLimits(naturalSize)) {
+    throw EditError(EditError::unsupportedVideo);
+  }
+
+  // A video track may end before the others (and so before the duration):
+  // where the span outlasts it the last picture is held, and a span that
+  // holds none of it has nothing to show.
+  const LoadStart<CMTimeRange> loadVideoRange = [sourceVideo](auto handler) { sourceVideo->loadTimeRange(handler); };
+  const CMTimeRange shown = media::CMTimeRangeGetIntersection(span, co_await awaitLoad(loadVideoRange));
+  if (!(media::CMTimeGetSeconds(shown.duration) > 0)) throw EditError(EditError::invalidRange);
 
   const auto video =
       composition->addMutableTrackWithMediaType(media::AVMediaTypeVideo, media::kCMPersistentTrackID_Invalid);

@@ -9,11 +9,15 @@
 // - The source's duration must be finite and within 0.2 s to 6 h; `startUs`
 //   and `endUs` finite and whole, `startUs` at least 0, `endUs` at most 1 us
 //   past the duration, and the span at least 200,000 us; otherwise EditError
-//   invalidRange. An `endUs` past the duration is clipped to it.
+//   invalidRange. An `endUs` past the duration is clipped to it. A span
+//   that holds none of the first video track (which may end before the
+//   duration) is invalidRange too; one that outlasts it holds its last
+//   picture to the span's end, so the output lasts the whole span.
 // - The video lands at time zero; the audio at its overlap's start minus the
 //   span's start. No overlap means no audio track, and no failure.
 // - EditError unsupportedVideo when there is no video track, its picture
-//   (as shown, after its orientation) is outside the limits `probe` applies,
+//   (as shown after its orientation, or at its natural size, where it is
+//   decoded and encoded) is outside the limits `probe` applies,
 //   which is tested before anything is decoded, a composition track cannot
 //   be added, no export session offers MPEG-4, or the export ends
 //   unfinished without an error of its own; the media framework's

@@ -44,6 +44,7 @@ void drain(int fd) {
 
 TerminationSignals::TerminationSignals(std::function<void(int)> received) : received_(std::move(received)) {
   std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
   sigset_t set;
   sigemptyset(&set);
   for (const int signal : kTerminationSignals) sigaddset(&set, signal);

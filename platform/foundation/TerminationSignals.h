@@ -7,9 +7,11 @@
 // the process too and which the host gives no other meaning. SIGPIPE is
 // ignored: a write to a pipe whose reader went away fails instead (and the
 // output is dropped), so a closed standard output never ends the host.
+// SIGXFSZ is ignored too: under a file-size limit (`ulimit -f`) a write past
+// it fails with EFBIG, which the writer reports like a full disk.
 //
 // Contract:
-// - The constructor ignores SIGPIPE, blocks the signals above in the calling
+// - The constructor ignores SIGPIPE and SIGXFSZ, blocks the signals above in the calling
 //   thread (threads made later inherit the mask, so make it before any other
 //   thread) and starts the watcher thread ("quorin.signals"), which calls
 //   `received(signal)` for each of them that reaches the process, and for

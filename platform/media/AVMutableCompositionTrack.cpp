@@ -62,6 +62,7 @@ void AVMutableCompositionTrack::insertTimeRange(CMTimeRange timeRange, const AVA
     nominalFrameRate_ = track.nominalFrameRate();
   }
   segments_ = std::move(result);
+  end_ = CMTimeAdd(CMTimeMaximum(end_, startTime), timeRange.duration);
 }
 
 void AVMutableCompositionTrack::setPreferredTransform(const CGAffineTransform& transform) {
@@ -81,8 +82,7 @@ CGAffineTransform AVMutableCompositionTrack::preferredTransform() const {
 
 CMTimeRange AVMutableCompositionTrack::timeRange() const {
   std::lock_guard lock(mutex_);
-  if (segments_.empty()) return kCMTimeRangeZero;
-  return CMTimeRangeFromTimeToTime(kCMTimeZero, CMTimeRangeGetEnd(segments_.back().target));
+  return CMTimeRangeFromTimeToTime(kCMTimeZero, end_);
 }
 
 double AVMutableCompositionTrack::nominalFrameRate() const {

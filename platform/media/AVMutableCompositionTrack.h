@@ -8,7 +8,8 @@
 //   Segments at or after `startTime` move later by the span's length; a
 //   segment that straddles `startTime` is split. Inserting past the end
 //   leaves a gap, and so does a part of the span where the source track has
-//   no media. It throws an `AVErrorInvalidSourceMedia` error when the types
+//   no media, at the end too: the track lasts until the end of the last
+//   span inserted, whether media fills it or not. It throws an `AVErrorInvalidSourceMedia` error when the types
 //   differ, the span is invalid or empty, or `startTime` is not a numeric
 //   time at or after zero.
 // - The first insertion of a video track takes on its natural size and
@@ -30,7 +31,7 @@ class AVMutableCompositionTrack : public AVAssetTrack {
 
   foundation::CGSize naturalSize() const override;
   CGAffineTransform preferredTransform() const override;
-  // From zero to the end of the last segment (empty without segments).
+  // From zero to the end of the last span inserted (empty before the first).
   CMTimeRange timeRange() const override;
   double nominalFrameRate() const override;
   std::vector<AVCompositionTrackSegment> segments() const override;
@@ -41,6 +42,7 @@ class AVMutableCompositionTrack : public AVAssetTrack {
   foundation::CGSize naturalSize_;
   CGAffineTransform preferredTransform_;
   double nominalFrameRate_ = 0;
+  CMTime end_ = kCMTimeZero;
 };
 
 }  // namespace media

@@ -33,8 +33,10 @@ void writeFile(const AVAssetTrackList& tracks, LimitedFileOutput& file, const ch
     std::vector<AVCompositionTrackSegment> segments = track->segments();
     if (segments.empty()) continue;
     if (track->mediaType() == AVMediaTypeVideo) {
-      writers.push_back(std::make_unique<VideoTrackWriter>(*output, std::move(segments), track->naturalSize(),
-                                                           track->preferredTransform(), &interrupt));
+      writers.push_back(std::make_unique<VideoTrackWriter>(*output, std::move(segments),
+                                                           CMTimeRangeGetEnd(track->timeRange()),
+                                                           track->naturalSize(), track->preferredTransform(),
+                                                           &interrupt));
     } else if (track->mediaType() == AVMediaTypeAudio) {
       writers.push_back(std::make_unique<AudioTrackWriter>(*output, std::move(segments), &interrupt));
     }

@@ -10,6 +10,7 @@ bool TrackWriter::step() {
   if (finished_) return false;
   if (!segments_.decoder()) {
     if (segments_.done()) {
+      if (extend()) return true;
       finish();
       finished_ = true;
       return false;

@@ -32,8 +32,11 @@ class TrackWriter {
   // Takes the open segment's next frame and writes what is due; the
   // segment ends when the writer advances the cursor.
   virtual void writeFrom(SegmentDecoder& decoder) = 0;
+  // Once every segment has been written, writes a little more where the
+  // track lasts longer than its media; false when there is nothing more.
+  virtual bool extend() { return false; }
   // Encodes what is still held and drains the encoder, once every segment
-  // has been written.
+  // has been written and extended.
   virtual void finish() = 0;
 
   SegmentCursor segments_;

@@ -1,5 +1,6 @@
 #include "media/VideoTrackWriter.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -43,15 +44,17 @@ void writeDisplayMatrix(AVStream& stream, const CGAffineTransform& t) {
 }  // namespace
 
 VideoTrackWriter::VideoTrackWriter(AVFormatContext& output, std::vector<AVCompositionTrackSegment> segments,
-                                   foundation::CGSize naturalSize, const CGAffineTransform& transform,
-                                   const AVIOInterruptCB* interrupt)
+                                   CMTime end, foundation::CGSize naturalSize,
+                                   const CGAffineTransform& transform, const AVIOInterruptCB* interrupt)
     : TrackWriter(std::move(segments), interrupt),
       output_(output),
+      end_(CMTimeMaximum(end, CMTimeRangeGetEnd(segments_.last().target))),
       packet_(av_packet_alloc()),
       beforeStart_(av_frame_alloc()),
       pending_(av_frame_alloc()),
+      held_(av_frame_alloc()),
       fitted_(av_frame_alloc()) {
-  if (!packet_ || !beforeStart_ || !pending_ || !fitted_) {
+  if (!packet_ || !beforeStart_ || !pending_ || !held_ || !fitted_) {
     throw makeAVError(AVErrorUnknown, "Out of memory while exporting.");
   }
   openEncoder(*segments_.decoder(), naturalSize, transform);
@@ -141,6 +144,10 @@ void VideoTrackWriter::endSegment() {
 
 void VideoTrackWriter::show(AVFrame* frame, int64_t outputPts) {
   shownInSegment_ = true;
+  // A source's tables can give a frame a time at or before one already
+  // encoded (a repeated time, or decoded times that meet): it would repeat
+  // or reverse the output's times, which then cannot be decoded in order.
+  if (encodedAny_ && outputPts <= lastEncodedPts_) return;
   if (hasPending_) {
     // A frame that would last no time at all is dropped.
     if (outputPts <= pendingPts_) {
@@ -162,6 +169,8 @@ void VideoTrackWriter::encodePending(int64_t duration) {
   input->pts = pendingPts_;
   input->pict_type = AV_PICTURE_TYPE_NONE;
   durations_[pendingPts_] = duration;
+  encodedAny_ = true;
+  lastEncodedPts_ = pendingPts_;
   encodeAndWrite(*encoder_, input, output_, *stream_, *packet_, [this](AVPacket& packet) { restoreDuration(packet); });
   av_frame_unref(pending_.get());
   hasPending_ = false;
@@ -202,9 +211,33 @@ void VideoTrackWriter::restoreDuration(AVPacket& packet) {
   durations_.erase(found);
 }
 
+int64_t VideoTrackWriter::holdPeriod() const {
+  // The source's frame rate, at most 60 a second (30 when it states none).
+  AVRational rate = encoder_->framerate;
+  if (rate.num <= 0 || rate.den <= 0) rate = AVRational{30, 1};
+  if (av_cmp_q(rate, AVRational{60, 1}) > 0) rate = AVRational{60, 1};
+  return std::max<int64_t>(1, av_rescale_q(1, av_inv_q(rate), encoder_->time_base));
+}
+
+bool VideoTrackWriter::extend() {
+  // Where the track outlasts its media the last picture is held: shown
+  // again a frame apart, one a step so the export can still be cancelled and
+  // the muxer interleaves, because the muxer ends a track with the duration
+  // of its last frame in decoding order, which need not be the one held.
+  if (!hasPending_) return false;
+  const int64_t end = timeInBase(end_, encoder_->time_base);
+  const int64_t period = holdPeriod();
+  if (end - pendingPts_ <= period) return false;
+  av_frame_unref(held_.get());
+  const int referenced = av_frame_ref(held_.get(), pending_.get());
+  if (referenced < 0) throwEncodeError("a frame cannot be kept", referenced);
+  show(held_.get(), pendingPts_ + period);
+  return true;
+}
+
 void VideoTrackWriter::finish() {
   if (hasPending_) {
-    const int64_t end = timeInBase(CMTimeRangeGetEnd(segments_.last().target), encoder_->time_base);
+    const int64_t end = timeInBase(end_, encoder_->time_base);
     encodePending(end > pendingPts_ ? end - pendingPts_ : 1);
   }
   encodeAndWrite(*encoder_, nullptr, output_, *stream_, *packet_, [this](AVPacket& packet) { restoreDuration(packet); });

@@ -17,9 +17,12 @@
 //
 // Trimming: a frame is shown from its time until the next frame's; the first
 // frame of each segment starts exactly at the segment's start (the frame on
-// screen then, even when it began before), and the last ends exactly at the
-// end of the track's last segment, to the millisecond whatever the source's
-// time base.
+// screen then, even when it began before), and the last ends exactly at
+// `end`, the end of the track (the last picture is held where the track
+// lasts longer than its media), to the millisecond whatever the source's
+// time base. Output times strictly increase: of frames that share a time the
+// last decoded shows, and a frame at or before one already encoded is
+// dropped.
 
 #include <map>
 #include <vector>
@@ -33,7 +36,7 @@ namespace media {
 class VideoTrackWriter : public TrackWriter {
  public:
   VideoTrackWriter(AVFormatContext& output, std::vector<AVCompositionTrackSegment> segments,
-                   foundation::CGSize naturalSize, const CGAffineTransform& transform,
+                   CMTime end, foundation::CGSize naturalSize, const CGAffineTransform& transform,
                    const AVIOInterruptCB* interrupt);
 
   double position() const override;
@@ -49,9 +52,13 @@ class VideoTrackWriter : public TrackWriter {
   AVFrame* fitToEncoder(AVFrame* frame);
   // x264 does not carry frame durations to its packets; they are put back here.
   void restoreDuration(AVPacket& packet);
+  // How far apart a held picture is shown again, in the encoder's time base.
+  int64_t holdPeriod() const;
+  bool extend() override;
   void finish() override;
 
   AVFormatContext& output_;
+  CMTime end_;
   CodecContext encoder_;
   AVStream* stream_ = nullptr;
   Packet packet_;
@@ -60,6 +67,9 @@ class VideoTrackWriter : public TrackWriter {
   Frame pending_;       // shown, waiting for its duration
   bool hasPending_ = false;
   int64_t pendingPts_ = 0;
+  Frame held_;          // the last picture, shown again where the track outlasts it
+  bool encodedAny_ = false;
+  int64_t lastEncodedPts_ = 0;  // of the latest frame encoded; later frames must pass it
   Scaler scaler_;
   Frame fitted_;
   std::map<int64_t, int64_t> durations_;  // output pts -> duration, for the packets

@@ -2,9 +2,12 @@
 // wrote: a sample entry that states another picture size than the coded
 // pictures (larger and smaller), an edit list whose times overflow, and an
 // audio track whose media time scale was changed under its sample tables;
-// and a video track whose time scale counts whole seconds.
+// a video track whose time scale counts whole seconds; and composition
+// offsets that make frame times meet or go back.
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -149,6 +152,35 @@ TEST_F(DamagedFilesTest, ATrackCountingWholeSecondsExportsExactlyTheSpan) {
     for (std::size_t i = 0; i < times.size(); ++i) EXPECT_NEAR(times[i], c.frames[i], 0.001) << i;
     registry.stopJob(kJobA, true);
   }
+}
+
+// Composition offsets whose first entry covers one sample more, so every
+// later offset moves a frame: decoded times repeat and, at the end, go
+// back. The export writes times that strictly increase, so the output
+// decodes without a word from the decoder, and it lasts its span.
+TEST_F(DamagedFilesTest, FrameTimesThatMeetOrGoBackStillExportInOrder) {
+  const fs::path source = testsupport::sharedFixture(
+      "offsets-shifted.mp4", "2 s, 2 B-frames, first ctts entry 2 samples", [](const fs::path& file) {
+        // Two B-frames between references, placed the same way every time.
+        testsupport::runFFmpeg({"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=10:duration=2", "-c:v", "libx264",
+                                "-preset", "ultrafast", "-x264-params", "bframes=2:b-adapt=0", "-g", "10",
+                                "-pix_fmt", "yuv420p"},
+                               file);
+        testsupport::setCompositionOffsetEntry(file, 0, 0, 2, 2048);
+      });
+  const std::vector<double> sourceTimes = frameTimes(source);
+  ASSERT_FALSE(std::is_sorted(sourceTimes.begin(), sourceTimes.end()));
+
+  const JobOutcome exported = exportOf(source, 0, 2'000'000);
+  ASSERT_TRUE(exported.result) << exported.code;
+  EXPECT_NEAR(exported.number("duration"), 2.0, 0.001);
+  const auto decoded =
+      testsupport::runProcess({"ffmpeg", "-nostdin", "-v", "error", "-i", output().string(), "-f", "null", "-"});
+  EXPECT_EQ(decoded.exitCode, 0);
+  EXPECT_EQ(decoded.err, "");
+  const std::vector<double> times = frameTimes(output());
+  EXPECT_TRUE(std::adjacent_find(times.begin(), times.end(), std::greater_equal<>()) == times.end());
+  registry.stopJob(kJobA, true);
 }
 
 }  // namespace

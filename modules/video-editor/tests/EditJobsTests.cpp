@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <future>
+#include <regex>
 #include <thread>
 
 #include "appframework/ConcurrentExecutor.h"
@@ -74,6 +75,15 @@ struct Sources {
         testsupport::makeVideo(file, 1, 10, 160, 120, true);
         testsupport::setSampleEntrySize(file, 4097, 8192);
       });
+  // A sample entry of 16,384 x 16 shown at half scale: 8,192 x 8 on screen,
+  // but wider than the limits where it is decoded and encoded.
+  fs::path scaledDownTooWide =
+      testsupport::sharedFixture("scaled-down.mp4", "1 s clip, sample entry 16384x16, half scale",
+                                 [](const fs::path& file) {
+                                   testsupport::makeVideo(file, 1, 10, 160, 120, true);
+                                   testsupport::setSampleEntrySize(file, 16384, 16);
+                                   testsupport::setTrackMatrix(file, 0.5, 0, 0, 0.5, 0, 0);
+                                 });
   fs::path external =
       testsupport::sharedFixture("external.mp4", "clip with external data references", [this](const fs::path& file) {
         fs::copy_file(clip, file);
@@ -145,6 +155,7 @@ TEST_F(EditJobsTest, ProbeRefusesWhatTheEditorCannotTake) {
       {sources().tooTall, "unsupportedVideo"},
       {sources().tooWide, "unsupportedVideo"},
       {sources().claimsTooLarge, "unsupportedVideo"},
+      {sources().scaledDownTooWide, "unsupportedVideo"},
       {sources().truncated, "AVFoundationErrorDomain:-11829"},
       {sources().external, "AVFoundationErrorDomain:-11842"},
   };
@@ -204,6 +215,46 @@ TEST_F(EditJobsTest, ExportKeepsOrientationClipsTheEndAndPlacesLateAudio) {
   call("release", kJobA);
 }
 
+// A video track that ends (at 1 s) before the audio (at 2 s, the file's
+// duration): a span that outlasts the video holds its last picture to the
+// span's end, so the output lasts the whole span; a span with none of the
+// video is a bad span.
+TEST_F(EditJobsTest, AVideoThatEndsEarlyHoldsItsLastPictureToTheSpansEnd) {
+  const fs::path source = testsupport::sharedMovie(
+      "video-1s-audio-2s.mp4", {"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=10:duration=1", "-f", "lavfi", "-i",
+                                "sine=duration=2", "-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac"});
+  const std::string fingerprint = sha256(source);
+  EXPECT_TRUE(contains(probe(kJobA, source), R"("duration":2,)"));
+  struct Case {
+    const char *startUs, *endUs;
+    bool mute;
+    double seconds;  // 0: refused with invalidRange
+  };
+  const Case cases[] = {
+      {"0", "2000000", true, 2.0},
+      {"800000", "2000000", false, 1.2},
+      {"1200000", "1800000", false, 0},
+      {"1000000", "2000000", true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.startUs) + " to " + c.endUs);
+    const std::string result = exportSpan(kJobA, source, fingerprint, c.startUs, c.endUs, c.mute);
+    if (c.seconds == 0) {
+      EXPECT_TRUE(contains(result, errorCode("invalidRange"))) << result;
+      EXPECT_FALSE(anyJobFolder());
+      continue;
+    }
+    std::smatch duration;
+    ASSERT_TRUE(std::regex_search(result, duration, std::regex(R"("duration":([0-9.]+))"))) << result;
+    EXPECT_NEAR(std::stod(duration[1]), c.seconds, 0.001);
+    EXPECT_NEAR(std::stod(testsupport::probeStream(outputOf(kJobA), "v:0", "duration")), c.seconds, 0.001);
+    const auto decoded = testsupport::runProcess(
+        {"ffmpeg", "-nostdin", "-v", "error", "-i", outputOf(kJobA).string(), "-f", "null", "-"});
+    EXPECT_EQ(decoded.err, "");
+    call("release", kJobA);
+  }
+}
+
 TEST_F(EditJobsTest, ExportRefusesBadSpansSourcesAndFingerprints) {
   const std::string clip = sha256(sources().clip);
   std::string upper = clip;
@@ -224,6 +275,7 @@ TEST_F(EditJobsTest, ExportRefusesBadSpansSourcesAndFingerprints) {
       {sources().clip, sha256(sources().late), "0", "1000000", "changedSource"},
       {sources().sound, sha256(sources().sound), "0", "500000", "unsupportedVideo"},
       {sources().claimsTooLarge, sha256(sources().claimsTooLarge), "0", "500000", "unsupportedVideo"},
+      {sources().scaledDownTooWide, sha256(sources().scaledDownTooWide), "0", "500000", "unsupportedVideo"},
       {sources().truncated, sha256(sources().truncated), "0", "500000", "AVFoundationErrorDomain:-11829"},
   };
   for (const Case& c : cases) {
@@ -250,10 +302,12 @@ TEST_F(EditJobsTest, CancelDuringTheExportFailsItAndDeletesTheFolder) {
 
 // A cancel that comes after the composition is built and before the export
 // starts: the exporter is refused and no output is ever written. A picture
-// outside the limits is refused before that: before any frame is decoded.
+// outside the limits, as shown or as coded, is refused before that: before
+// any frame is decoded.
 TEST_F(EditJobsTest, ACancelledRenderStartsNoExportAndAnOversizedPictureIsRefusedFirst) {
   const std::pair<fs::path, std::string> cases[] = {{sources().clip, "cancelled"},
-                                                    {sources().claimsTooLarge, "unsupportedVideo"}};
+                                                    {sources().claimsTooLarge, "unsupportedVideo"},
+                                                    {sources().scaledDownTooWide, "unsupportedVideo"}};
   for (const auto& [source, failure] : cases) {
     SCOPED_TRACE(source.filename().string());
     JobRegistry registry;

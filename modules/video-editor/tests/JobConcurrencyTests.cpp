@@ -1,10 +1,12 @@
 // The registry and staging under real threads: admission races (of two
 // hosts too), a cancel and the destroy hook arriving while a source is being
-// copied (the copy's hashing thread ends with it), and registry operations
-// going ahead while a copy is in progress or a job's folder is being deleted.
+// copied (the copy's hashing thread ends with it), registry operations
+// going ahead while a copy is in progress or a job's folder is being
+// deleted, and a release meeting another host's sweep.
 
 #include <atomic>
 #include <barrier>
+#include <chrono>
 #include <filesystem>
 #include <set>
 #include <thread>
@@ -12,6 +14,7 @@
 #include "appframework/Task.h"
 #include "foundation/NSError.h"
 #include "video-editor/EditError.h"
+#include "video-editor/JobFolderLock.h"
 #include "video-editor/QuorinVideoEditorModule.h"
 #include "video-editor/StageSource.h"
 #include "video-editor/tests/FolderOpenHold.h"
@@ -150,6 +153,37 @@ TEST_F(JobConcurrencyTest, CancelAndReleaseReturnWhileAnotherJobsFolderIsBeingDe
   EXPECT_FALSE(std::filesystem::exists(jobFolder(kJobB)));
   registry.finishJob(kJobB, registry.reserveJob(kJobB), false);
   EXPECT_EQ(registry.finishJob(kJobA, running, false), JobRegistry::JobEnd::stopped);
+}
+
+// Another host's start-up sweep looks at a finished export's folder (and
+// holds its lock, shared, for that instant) while this host releases it:
+// the release waits for the sweep and deletes the folder. Only a running
+// job's lock makes a release leave a folder.
+TEST_F(JobConcurrencyTest, AReleaseWaitsForASweepLookingAtTheFolder) {
+  JobRegistry registry;
+  testsupport::writeFile(jobFolder(kJobA) / "edited.mp4", "finished output");
+  auto sweep = JobFolderLock::lockUnownedShared(jobFolder(kJobA));
+  ASSERT_TRUE(sweep);
+  // A second sweep may look at the same moment.
+  EXPECT_TRUE(JobFolderLock::lockUnownedShared(jobFolder(kJobA)));
+
+  std::atomic<bool> released{false};
+  std::thread releaser([&] {
+    registry.stopJob(kJobA, true);
+    released = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_FALSE(released);
+  EXPECT_TRUE(std::filesystem::exists(jobFolder(kJobA) / "edited.mp4"));
+  sweep.reset();
+  releaser.join();
+  EXPECT_FALSE(std::filesystem::exists(jobFolder(kJobA)));
+
+  // A sweep never looks inside a running job's folder.
+  JobRegistry otherHost;
+  const auto folder = otherHost.reserveJob(kJobA);
+  EXPECT_FALSE(JobFolderLock::lockUnownedShared(jobFolder(kJobA)));
+  otherHost.finishJob(kJobA, folder, false);
 }
 
 TEST_F(JobConcurrencyTest, TwoJobsStageAtOnceWhileAThirdIsRefused) {
