@@ -157,7 +157,9 @@ void RuntimeFactory::startRuntime(const std::string& moduleName, const std::shar
       return;
     }
     js::JSStringHandle script(source);
-    js::JSStringHandle sourceURL(*bundlePath);
+    // The engine writes the source URL into every report of an error and
+    // every stack: the package path came from outside, so it goes in escaped.
+    js::JSStringHandle sourceURL(foundation::escapeControlCharacters(*bundlePath));
     JSValueRef exception = nullptr;
     JSEvaluateScript(ctx, script.get(), nullptr, sourceURL.get(), 1, &exception);
     if (exception) {
