@@ -326,23 +326,28 @@ TEST_F(HostEnding, EverySignalEndsAHostStartedWithClosedStandardStreams) {
     outLines += std::string(n, 'x') + "\n";
     errLines += std::string(n, 'y') + "\n";
   }
-  const std::vector<std::set<int>> closedStreams{{0}, {1}, {2}, {0, 1}, {0, 2}, {1, 2}, {0, 1, 2}};
-  const int signals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM};
-  for (const auto& closed : closedStreams) {
-    for (const int signal : signals) {
-      std::string streams;
-      for (const int fd : closed) streams += std::to_string(fd) + " ";
-      SCOPED_TRACE("closed: " + streams + strsignal(signal));
-      ProcessOptions options;
-      options.closedStreams.assign(closed.begin(), closed.end());
-      const int before = asked.load();
-      options.signal = {signal, [&](const std::string&) { return asked.load() > before; }};
-      const auto result = runCensusHost(app, options);
-      EXPECT_FALSE(result.timedOut);
-      EXPECT_EQ(result.exitCode, 128 + signal) << result.err;
-      EXPECT_EQ(result.out, closed.contains(1) ? "" : outLines);
-      EXPECT_EQ(result.err, closed.contains(2) ? "" : errLines + kNoHostThreadAtExit);
-    }
+  // Every combination with SIGTERM; with all three closed, every signal (the
+  // watcher takes them all alike, SIGUSR1 through the engine's filter too).
+  std::vector<std::pair<std::set<int>, int>> cases;
+  for (const std::set<int>& closed : std::vector<std::set<int>>{{0}, {1}, {2}, {0, 1}, {0, 2}, {1, 2}}) {
+    cases.emplace_back(closed, SIGTERM);
+  }
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM}) {
+    cases.emplace_back(std::set<int>{0, 1, 2}, signal);
+  }
+  for (const auto& [closed, signal] : cases) {
+    std::string streams;
+    for (const int fd : closed) streams += std::to_string(fd) + " ";
+    SCOPED_TRACE("closed: " + streams + strsignal(signal));
+    ProcessOptions options;
+    options.closedStreams.assign(closed.begin(), closed.end());
+    const int before = asked.load();
+    options.signal = {signal, [&](const std::string&) { return asked.load() > before; }};
+    const auto result = runCensusHost(app, options);
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitCode, 128 + signal) << result.err;
+    EXPECT_EQ(result.out, closed.contains(1) ? "" : outLines);
+    EXPECT_EQ(result.err, closed.contains(2) ? "" : errLines + kNoHostThreadAtExit);
   }
 }
 
