@@ -1,14 +1,16 @@
 #include "testsupport/Process.h"
 
 #include <fcntl.h>
+#include <linux/close_range.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <stdexcept>
 
@@ -38,36 +40,60 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
   return result;
 }
 
+// The child's side of `runProcess`, between fork and exec: only
+// async-signal-safe calls, since other threads of the parent may hold locks.
+[[noreturn]] void startChild(const int streams[3], const ProcessOptions& options, char* const* argv,
+                             char* const* envp, int reportFailure) {
+  for (int fd = 0; fd < 3; ++fd) {
+    if (dup2(streams[fd], fd) < 0) _exit(127);
+  }
+  for (const int fd : options.closedStreams) close(fd);
+  // The program starts with the three streams only, whatever the test
+  // runner left open without close-on-exec.
+  close_range(3, ~0u, CLOSE_RANGE_CLOEXEC);
+  if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0) {
+    const int error = errno;
+    [[maybe_unused]] const auto n = write(reportFailure, &error, sizeof error);
+    _exit(127);
+  }
+  if (options.descriptorLimit) {
+    const rlimit limit{*options.descriptorLimit, *options.descriptorLimit};
+    if (setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(127);
+  }
+  execvpe(argv[0], argv, envp);
+  const int error = errno;
+  [[maybe_unused]] const auto n = write(reportFailure, &error, sizeof error);
+  _exit(127);
+}
+
 }  // namespace
 
 ProcessResult runProcess(const std::vector<std::string>& argv, const ProcessOptions& options) {
-  int outPipe[2], errPipe[2], inPipe[2];
-  if (pipe2(outPipe, O_CLOEXEC) || pipe2(errPipe, O_CLOEXEC) || pipe2(inPipe, O_CLOEXEC)) {
+  int outPipe[2], errPipe[2], inPipe[2], failurePipe[2];
+  if (pipe2(outPipe, O_CLOEXEC) || pipe2(errPipe, O_CLOEXEC) || pipe2(inPipe, O_CLOEXEC) ||
+      pipe2(failurePipe, O_CLOEXEC)) {
     throw std::runtime_error("pipe failed");
-  }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, inPipe[0], 0);
-  posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
-  if (!options.workingDirectory.empty()) {
-    posix_spawn_file_actions_addchdir_np(&actions, options.workingDirectory.c_str());
   }
   auto args = argv;
   auto env = mergedEnvironment(options.environment);
   auto argPointers = pointers(args);
   auto envPointers = pointers(env);
-  pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, args[0].c_str(), &actions, nullptr, argPointers.data(), envPointers.data());
-  posix_spawn_file_actions_destroy(&actions);
+  const int streams[3] = {inPipe[0], outPipe[1], options.standardError.value_or(errPipe[1])};
+  const pid_t pid = fork();
+  if (pid == 0) startChild(streams, options, argPointers.data(), envPointers.data(), failurePipe[1]);
   close(inPipe[0]);
   close(outPipe[1]);
   close(errPipe[1]);
-  if (spawned != 0) {
+  close(failurePipe[1]);
+  int failure = 0;
+  const bool failed = pid < 0 || read(failurePipe[0], &failure, sizeof failure) == sizeof failure;
+  close(failurePipe[0]);
+  if (failed) {
+    if (pid > 0) waitpid(pid, nullptr, 0);
     close(inPipe[1]);
     close(outPipe[0]);
     close(errPipe[0]);
-    throw std::runtime_error("cannot start " + args[0] + ": " + std::strerror(spawned));
+    throw std::runtime_error("cannot start " + args[0] + ": " + std::strerror(pid < 0 ? errno : failure));
   }
 
   ProcessResult result;
@@ -81,7 +107,12 @@ ProcessResult runProcess(const std::vector<std::string>& argv, const ProcessOpti
   std::array<pollfd, 3> fds{pollfd{outPipe[0], POLLIN, 0}, pollfd{errPipe[0], POLLIN, 0},
                             pollfd{inPipe[1], POLLOUT, 0}};
   int open = 2;
-  while (open > 0) {
+  // The program may close its streams long before it ends (or start
+  // without them): then only its end, a signal due or the time limit is
+  // waited for.
+  int status = 0;
+  bool ended = false;
+  while (open > 0 || !ended) {
     if (options.signal && !signalled && options.signal->ready(result.out)) {
       kill(pid, options.signal->signal);
       signalled = std::chrono::steady_clock::now();
@@ -92,7 +123,7 @@ ProcessResult runProcess(const std::vector<std::string>& argv, const ProcessOpti
       kill(pid, SIGKILL);
       break;
     }
-    if (options.signal && !signalled) left = std::min(left, std::chrono::milliseconds(20));
+    if ((options.signal && !signalled) || open == 0) left = std::min(left, std::chrono::milliseconds(20));
     if (poll(fds.data(), inPipe[1] >= 0 ? 3 : 2, static_cast<int>(left.count())) < 0) continue;
     for (int i = 0; i < 2; ++i) {
       if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
@@ -116,13 +147,13 @@ ProcessResult runProcess(const std::vector<std::string>& argv, const ProcessOpti
         inPipe[1] = -1;
       }
     }
+    if (open == 0) ended = waitpid(pid, &status, WNOHANG) == pid;
   }
   for (int i = 0; i < 2; ++i) {
     if (fds[i].fd >= 0) close(fds[i].fd);
   }
   if (inPipe[1] >= 0) close(inPipe[1]);
-  int status = 0;
-  waitpid(pid, &status, 0);
+  if (!ended) waitpid(pid, &status, 0);
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   if (signalled) {
     result.endedAfterSignal =

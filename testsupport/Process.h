@@ -40,6 +40,16 @@ struct ProcessOptions {
   // Standard output is closed once this many bytes were read from it, as a
   // reader that goes away early does (`| head -c N`); what comes later is lost.
   std::optional<std::size_t> closeOutputAfter;
+  // Standard streams (0, 1, 2) that the program starts with closed, as
+  // `program <&- >&-` does; nothing of them is collected.
+  std::vector<int> closedStreams;
+  // A descriptor of the caller's that becomes the program's standard error
+  // in place of the collected pipe (a pipe that nobody reads, say); it
+  // must be close-on-exec.
+  std::optional<int> standardError;
+  // The program's limit on open descriptors (`ulimit -n`), set in the child
+  // before the program starts.
+  std::optional<unsigned> descriptorLimit;
 };
 
 ProcessResult runProcess(const std::vector<std::string>& argv, const ProcessOptions& options = {});

@@ -161,6 +161,39 @@ TEST_F(HostEndToEnd, MissingPackageOrBundleIsReported) {
   EXPECT_EQ(forged.err.find("\nquorin-host: forged"), std::string::npos) << forged.err;
 }
 
+// Text from outside reaches standard error only escaped: a package path
+// with a line break, an escape sequence and a raw CSI byte, in every report
+// that names the bundle, and an option holding a raw CSI byte.
+TEST_F(HostEndToEnd, EveryEchoOfOutsideTextIsEscaped) {
+  const std::string raw = "p\nquorin-host: forged\x1b[31m\x9b[2J";
+  const std::string escaped = "p\\nquorin-host: forged\\x1b[31m\\x9b[2J";
+  const auto folder = package / raw;
+  const std::string bundlePath = (package / escaped).string() + "/main.jsbundle";
+  struct Case {
+    const char* name;
+    const char* bundle;
+    std::vector<std::string> arguments;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"syntax error", "let = ;", {"--package", folder.string()}, "failed to load: SyntaxError"},
+      {"top-level throw", "throw new Error('no');", {"--package", folder.string()}, bundlePath + ":1"},
+      {"app throws", "host.registerApp('main', () => { null.x; });", {"--package", folder.string()}, bundlePath + ":1"},
+      {"no bundle", nullptr, {"--package", folder.string()}, (package / escaped).string() + " has no main.jsbundle"},
+      {"unknown option", nullptr, {"--x\x9b[2J\xff"}, "unknown option: --x\\x9b[2J\\xff"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(folder);
+    if (c.bundle) testsupport::writeFile(folder / "main.jsbundle", c.bundle);
+    const auto result = run(c.arguments);
+    EXPECT_NE(result.exitCode, 0);
+    EXPECT_NE(result.err.find(c.expected), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find_first_of("\x1b\x9b\xff"), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find("\nquorin-host: forged"), std::string::npos) << result.err;
+  }
+}
+
 TEST_F(HostEndToEnd, CommandLineErrorsAndHelp) {
   const std::vector<std::vector<std::string>> wrong{
       {"--frobnicate"},

@@ -8,15 +8,18 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -299,6 +302,132 @@ TEST_F(HostEnding, SIGTERMWhileTheBundleLoadsEndsWithItsCode) {
   // Through the shutdown, or, where compiling takes longer than the limit
   // (a ThreadSanitizer build), through the deadline.
   EXPECT_TRUE(result.err == kNoHostThreadAtExit || result.err == kRanOutOfTime) << result.err;
+}
+
+// Started with standard streams closed (`quorin-host <&- >&-`), the host
+// still ends on each signal with its code, whatever it printed before: its
+// own descriptors never take a stream's number. Lines of every length from 1
+// to 20 bytes go to both streams (an 8-byte one once silenced every signal);
+// the app then asks a local server for something, which tells the test that
+// all of them were written.
+TEST_F(HostEnding, EverySignalEndsAHostStartedWithClosedStandardStreams) {
+  std::atomic<int> asked{0};
+  testsupport::HttpServer server([&](const std::string&, const testsupport::HttpServer::Connection& client) {
+    ++asked;
+    client.write("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
+  });
+  const std::string app =
+      "host.registerApp('main', () => {\n"
+      "  for (let n = 0; n < 20; n++) { console.log('x'.repeat(n)); console.error('y'.repeat(n)); }\n"
+      "  host.transfer.fetch(undefined, 'GET', '" + server.url("/ready") + "', {}, '').catch(() => {});\n"
+      "});\n";
+  std::string outLines, errLines;
+  for (int n = 0; n < 20; ++n) {
+    outLines += std::string(n, 'x') + "\n";
+    errLines += std::string(n, 'y') + "\n";
+  }
+  // Every combination with SIGTERM; with all three closed, every signal (the
+  // watcher takes them all alike, SIGUSR1 through the engine's filter too).
+  std::vector<std::pair<std::set<int>, int>> cases;
+  for (const std::set<int>& closed : std::vector<std::set<int>>{{0}, {1}, {2}, {0, 1}, {0, 2}, {1, 2}}) {
+    cases.emplace_back(closed, SIGTERM);
+  }
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM}) {
+    cases.emplace_back(std::set<int>{0, 1, 2}, signal);
+  }
+  for (const auto& [closed, signal] : cases) {
+    std::string streams;
+    for (const int fd : closed) streams += std::to_string(fd) + " ";
+    SCOPED_TRACE("closed: " + streams + strsignal(signal));
+    ProcessOptions options;
+    options.closedStreams.assign(closed.begin(), closed.end());
+    const int before = asked.load();
+    options.signal = {signal, [&](const std::string&) { return asked.load() > before; }};
+    const auto result = runCensusHost(app, options);
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitCode, 128 + signal) << result.err;
+    EXPECT_EQ(result.out, closed.contains(1) ? "" : outLines);
+    EXPECT_EQ(result.err, closed.contains(2) ? "" : errLines + kNoHostThreadAtExit);
+  }
+}
+
+// A script that writes to a standard error nobody reads (`2>&1 | sleep 30`,
+// a terminal stopped with Ctrl-S) blocks once the pipe is full; the limit
+// on ending must still end the host, though its own message cannot go.
+// Lines of a page each fill the pipe to its last byte.
+TEST_F(HostEnding, SIGTERMEndsAHostBlockedOnAFullStandardError) {
+  int unread[2];
+  ASSERT_EQ(pipe2(unread, O_CLOEXEC), 0);
+  const int capacity = fcntl(unread[0], F_GETPIPE_SZ);
+  ProcessOptions options;
+  options.standardError = unread[1];
+  options.signal = {SIGTERM, [&](const std::string&) {
+                      int queued = 0;
+                      ioctl(unread[0], FIONREAD, &queued);
+                      return queued == capacity;
+                    }};
+  const auto result =
+      runCensusHost("host.registerApp('main', () => { for (;;) console.error('x'.repeat(4095)); });", options);
+  close(unread[0]);
+  close(unread[1]);
+  EXPECT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitCode, 143);
+  ASSERT_TRUE(result.endedAfterSignal);
+  // Five seconds from the signal, generously.
+  EXPECT_LT(*result.endedAfterSignal, std::chrono::seconds(15));
+}
+
+// A signal while the bundle's top level or the app's start function runs
+// stops the script; that is no throw, and nothing says so.
+TEST_F(HostEnding, ASignalDuringTheStartIsNotReportedAsAThrow) {
+  struct Case {
+    const char* name;
+    const char* bundle;
+  };
+  const Case cases[] = {
+      {"top level", "console.log('busy'); for (;;) {}\nhost.registerApp('main', () => {});"},
+      {"start function", "host.registerApp('main', () => { console.log('busy'); for (;;) {} });"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProcessOptions options;
+    options.signal = {SIGTERM, [](const std::string& out) { return out == "busy\n"; }};
+    const auto result = runCensusHost(c.bundle, options);
+    EXPECT_EQ(result.exitCode, 143);
+    EXPECT_EQ(result.err, kNoHostThreadAtExit);
+  }
+}
+
+// Once the end has begun, here with `host.exit` in the bundle's top level,
+// the app's start function is not called.
+TEST_F(HostEnding, NoAppStartsOnceTheEndHasBegun) {
+  const auto result = runCensusHost("host.registerApp('main', () => console.log('started'));\nhost.exit(3);", {});
+  EXPECT_EQ(result.exitCode, 3);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, kNoHostThreadAtExit);
+}
+
+// `ulimit -n` too small for the start ends the host with one line and exit
+// code 1 (it aborted, or crashed, depending on where the start ran out).
+TEST_F(HostEnding, TooFewDescriptorsEndTheStartWithOneLine) {
+  testsupport::writeFile(package / "main.jsbundle", "host.registerApp('main', () => { console.log('ran'); host.exit(0); });");
+  for (const unsigned limit : {5u, 6u, 7u, 8u, 9u, 12u, 20u, 34u}) {
+    SCOPED_TRACE(limit);
+    ProcessOptions options;
+    options.descriptorLimit = limit;
+    const auto result =
+        testsupport::runProcess({testsupport::hostExecutable(), "--package", package.path().string()}, options);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_TRUE(result.err.starts_with("quorin-host: cannot start: too few file descriptors:")) << result.err;
+    EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
+  }
+  ProcessOptions enough;
+  enough.descriptorLimit = 64;
+  const auto result =
+      testsupport::runProcess({testsupport::hostExecutable(), "--package", package.path().string()}, enough);
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out, "ran\n");
 }
 
 // A bundle past 512 MiB is refused before it is read (a 2 GiB one took

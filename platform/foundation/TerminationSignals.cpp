@@ -8,8 +8,9 @@
 
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <csignal>
-#include <stdexcept>
+#include <system_error>
 
 #include "foundation/HostThreads.h"
 
@@ -29,7 +30,9 @@ std::atomic<bool> watching{false};
 void makeRelayPipe() {
   if (relayRead.load() >= 0) return;
   int ends[2];
-  if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error("cannot make the signal relay pipe");
+  if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) {
+    throw std::system_error(errno, std::generic_category(), "cannot make the signal relay pipe");
+  }
   relayRead = ends[0];
   relayWrite = ends[1];
 }
@@ -49,13 +52,25 @@ TerminationSignals::TerminationSignals(std::function<void(int)> received) : rece
   sigemptyset(&set);
   for (const int signal : kTerminationSignals) sigaddset(&set, signal);
   pthread_sigmask(SIG_BLOCK, &set, nullptr);
-  signals_ = signalfd(-1, &set, SFD_CLOEXEC | SFD_NONBLOCK);
-  stop_ = eventfd(0, EFD_CLOEXEC);
-  if (signals_ < 0 || stop_ < 0) throw std::runtime_error("cannot watch the termination signals");
-  makeRelayPipe();
-  drain(relayRead);  // what was relayed while no watcher ran is dropped
-  watching = true;
-  watcher_ = std::thread([this] { watch(); });
+  try {
+    signals_ = signalfd(-1, &set, SFD_CLOEXEC | SFD_NONBLOCK);
+    if (signals_ < 0) throw std::system_error(errno, std::generic_category(), "cannot watch the termination signals");
+    stop_ = eventfd(0, EFD_CLOEXEC);
+    if (stop_ < 0) throw std::system_error(errno, std::generic_category(), "cannot watch the termination signals");
+    makeRelayPipe();
+    drain(relayRead);  // what was relayed while no watcher ran is dropped
+    watching = true;
+    try {
+      watcher_ = std::thread([this] { watch(); });
+    } catch (const std::system_error& failure) {
+      throw std::system_error(failure.code(), "cannot start the thread that watches the termination signals");
+    }
+  } catch (...) {
+    watching = false;
+    if (signals_ >= 0) close(signals_);
+    if (stop_ >= 0) close(stop_);
+    throw;
+  }
 }
 
 TerminationSignals::~TerminationSignals() {

@@ -15,7 +15,9 @@
 //   thread (threads made later inherit the mask, so make it before any other
 //   thread) and starts the watcher thread ("quorin.signals"), which calls
 //   `received(signal)` for each of them that reaches the process, and for
-//   each signal handed over with `relay`.
+//   each signal handed over with `relay`. When it cannot make its
+//   descriptors or its thread it throws std::system_error saying which, and
+//   leaves nothing behind but the blocked signals.
 // - `relay` hands over a signal that a handler caught instead of the watcher
 //   (the JavaScript engine's SIGUSR1 guard, js/EngineSignal.h). It is
 //   async-signal-safe; without a watcher, or after it ended, the signal is

@@ -27,22 +27,20 @@ int engineSignal() {
   return signal;
 }
 
-void dispatchEngineSignal(int signal, siginfo_t* info, void* context) {
+// A signal handler: async-signal-safe calls only. It runs between any two
+// instructions of the thread it interrupts, which may be about to read
+// errno, so it leaves errno as it found it (a full relay pipe fails the
+// write, and the engine's handler is not ours to trust with it).
+void filterEngineSignal(int signal, siginfo_t* info, void* context) {
+  const int interruptedErrno = errno;
   // pthread_kill within this process arrives as SI_TKILL from this
   // process; the kernel lets no other process send SI_TKILL, or forge it
   // with sigqueue, under this process's id.
   if (info && info->si_code == SI_TKILL && info->si_pid == getpid()) {
     engineAction.sa_sigaction(signal, info, context);
-    return;
+  } else {
+    foundation::TerminationSignals::relay(signal);
   }
-  foundation::TerminationSignals::relay(signal);
-}
-
-void filterEngineSignal(int signal, siginfo_t* info, void* context) {
-  // The interrupted code may be between a failed call and its read of errno;
-  // the engine's handler and the relay's write can both change it.
-  const int interruptedErrno = errno;
-  dispatchEngineSignal(signal, info, context);
   errno = interruptedErrno;
 }
 

@@ -15,8 +15,8 @@
 // this process, reach it unchanged; any other instance of that signal (from
 // `kill`, another process's `tgkill`, `sigqueue`) never does, and is handed
 // to foundation::TerminationSignals, which ends the host as it does for its
-// other termination signals. The code the signal interrupted finds errno as
-// it was, whatever the handlers did.
+// other termination signals. The filter, a signal handler, makes only
+// async-signal-safe calls and leaves errno as the interrupted thread had it.
 // Threads: any.
 
 namespace js {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <iostream>
 #include <stdexcept>
+#include <system_error>
 #include <variant>
 
 #include "foundation/BoundedRead.h"
@@ -84,6 +85,13 @@ std::string readBundle(const std::string& path) {
   return std::move(std::get<std::string>(read));
 }
 
+// Whether the application's end has begun (a termination signal,
+// `host.exit`, a failed start).
+bool endHasBegun() {
+  auto application = ui::UIApplication::sharedApplication();
+  return application && application->exitCode().has_value();
+}
+
 }  // namespace
 
 RuntimeFactory::RuntimeFactory(std::shared_ptr<RuntimeFactoryDelegate> delegate)
@@ -127,7 +135,12 @@ void RuntimeFactory::startRuntime(const std::string& moduleName, const std::shar
   window->setRootViewController(rootViewController);
   showInLaunchScene(window);
 
-  runtime_ = std::make_unique<js::Runtime>();
+  try {
+    runtime_ = std::make_unique<js::Runtime>();
+  } catch (const std::system_error& failure) {
+    fail(std::string("cannot start the JavaScript thread: ") + failure.code().message());
+    return;
+  }
   auto apps = std::make_shared<AppRegistry>();
   auto linking = std::make_shared<LinkingListeners>();
   RuntimeLinkingManager::attach(runtime_->jobQueue(), linking);
@@ -149,6 +162,10 @@ void RuntimeFactory::startRuntime(const std::string& moduleName, const std::shar
            foundation::echoedText(foundation::NSBundle::mainBundle()->bundlePath().string()) + " has no main.jsbundle");
       return;
     }
+    if (endHasBegun()) {
+      launchedPromise_->set_value(false);
+      return;
+    }
     std::string source;
     try {
       source = readBundle(*bundlePath);
@@ -157,17 +174,29 @@ void RuntimeFactory::startRuntime(const std::string& moduleName, const std::shar
       return;
     }
     js::JSStringHandle script(source);
-    js::JSStringHandle sourceURL(*bundlePath);
+    // The engine writes the source URL into every report of an error and
+    // every stack: the package path came from outside, so it goes in escaped.
+    js::JSStringHandle sourceURL(foundation::escapeControlCharacters(*bundlePath));
     JSValueRef exception = nullptr;
     JSEvaluateScript(ctx, script.get(), nullptr, sourceURL.get(), 1, &exception);
-    if (exception) {
+    // Asked after each step of the bundle too: a script that the end
+    // stopped reads as a thrown exception, but nothing threw.
+    if (exception && !endHasBegun()) {
       fail("the JavaScript bundle failed to load: " + js::describeException(ctx, exception));
+      return;
+    }
+    if (endHasBegun()) {
+      launchedPromise_->set_value(false);
       return;
     }
     JSValueRef properties =
         initialProperties ? static_cast<JSValueRef>(makeObject(ctx, *initialProperties)) : JSValueMakeUndefined(ctx);
     if (auto failure = apps->runApp(ctx, moduleName, properties)) {
-      fail(*failure);
+      if (endHasBegun()) {
+        launchedPromise_->set_value(false);
+      } else {
+        fail(*failure);
+      }
       return;
     }
     launchedPromise_->set_value(true);

@@ -14,8 +14,15 @@
 // - A start that cannot go on (no dependency provider, no bundle, a bundle
 //   larger than 512 MiB, refused before it is read, a bundle
 //   that fails to evaluate, no app under the key, an app that throws while
-//   starting) is reported on stderr and ends the application with exit code 1.
-//   `launched()` then answers false; after a good start, true.
+//   starting, a JavaScript thread that cannot be made) is reported on stderr
+//   and ends the application with exit code 1. `launched()` then answers
+//   false; after a good start, true.
+// - Once the application's end has begun (a termination signal,
+//   `host.exit`), the start runs no more of the bundle: neither its top
+//   level nor the app's start function is called after that, and a script
+//   that the end stopped while it loaded or started is no failure: nothing
+//   is reported, the application ends with the end's exit code, and
+//   `launched()` answers false.
 // - Destroying the factory shuts the runtime down (js/Runtime.h): running
 //   script is stopped, the modules are destroyed and their calls in flight
 //   waited for, and the JavaScript thread ends. On the main thread it keeps

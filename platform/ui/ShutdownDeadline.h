@@ -9,12 +9,15 @@
 //
 // Contract:
 // - The constructor starts the deadline's thread ("quorin.deadline"), which
-//   waits for `start` and takes no signals.
+//   waits for `start` and takes no signals; it throws std::system_error
+//   when the thread cannot be made.
 // - `start(exitCode)` (the first call counts) starts the limit. If the
 //   destructor has not run within `limit` after it, the thread writes
 //   "quorin-host: the shutdown did not finish in time; ending at once" to
-//   standard error and ends the process at once with `exitCode`, without
-//   running destructors that a stuck thread might still need.
+//   standard error, unless standard error cannot take it at once (the
+//   message is then dropped: it never delays the exit), and ends the process
+//   at once with `exitCode`, without running destructors that a stuck thread
+//   might still need.
 // - The destructor (the shutdown finished) stops and joins the thread.
 // Threads: `start` from any thread, a signal watcher included; construct
 // and destroy on one thread.

@@ -4,11 +4,14 @@
 #include <chrono>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 
 #include "foundation/BackgroundThreads.h"
 #include "foundation/ClassRegistry.h"
+#include "foundation/FreeDescriptors.h"
 #include "foundation/MainQueue.h"
 #include "foundation/NSBundle.h"
+#include "foundation/StandardStreams.h"
 #include "foundation/TerminationSignals.h"
 #include "ui/LaunchArguments.h"
 #include "ui/ShutdownDeadline.h"
@@ -21,6 +24,12 @@ namespace {
 
 constexpr int kUsageError = 64;
 constexpr int kSoftwareError = 70;
+constexpr int kStartFailure = 1;
+// The descriptors the host must be able to open when it starts: the start
+// itself takes 11 (the signal watcher's 4, the engine's and the media
+// framework's), and the rest leaves room for a few files, transfers and
+// exports at once, each of which fails alone when it finds none.
+constexpr int kDescriptorsAtStart = 32;
 // How long the application may take to end once its end began.
 constexpr std::chrono::seconds kShutdownLimit{5};
 
@@ -88,8 +97,21 @@ int UIApplicationMain(int argc, char** argv, const std::optional<std::string>& p
   // could take one exists (threads inherit the mask), and the end can begin
   // at any time: even while the main thread is still blocked reading a file
   // the command line named.
-  Ending ending;
-  const foundation::TerminationSignals signals([&ending](int signal) { ending.begin(128 + signal); });
+  //
+  // Nothing the start makes may take the number of a standard stream that
+  // was closed, and what it cannot make ends the host with one line rather
+  // than an abort.
+  std::optional<Ending> ending;
+  std::optional<foundation::TerminationSignals> signals;
+  try {
+    foundation::openStandardStreams();
+    foundation::requireFreeDescriptors(kDescriptorsAtStart);
+    ending.emplace();
+    signals.emplace([&ending](int signal) { ending->begin(128 + signal); });
+  } catch (const std::exception& failure) {
+    std::cerr << "quorin-host: cannot start: " << failure.what() << std::endl;
+    return kStartFailure;
+  }
 
   auto parsed = parseLaunchArguments(argc, argv);
   if (const auto* error = std::get_if<LaunchArgumentsError>(&parsed)) {
@@ -118,9 +140,9 @@ int UIApplicationMain(int argc, char** argv, const std::optional<std::string>& p
     return kSoftwareError;
   }
   application->setDelegate(delegate);
-  application->setTerminationObserver([&ending](int exitCode) { ending.deadline().start(exitCode); });
+  application->setTerminationObserver([&ending](int exitCode) { ending->deadline().start(exitCode); });
   UIApplication::setSharedApplication(application);
-  ending.adopt(*application);
+  ending->adopt(*application);
 
   auto& mainQueue = foundation::MainQueue::shared();
   mainQueue.adoptCurrentThreadAsMain();
@@ -128,7 +150,7 @@ int UIApplicationMain(int argc, char** argv, const std::optional<std::string>& p
   mainQueue.run();
 
   const int exitCode = application->exitCode().value_or(0);
-  ending.deadline().start(exitCode);
+  ending->deadline().start(exitCode);
   // The end, in this order: the delegate hears it; releasing the
   // application and its delegate shuts the runtime down (its modules cancel
   // their work, running script is stopped, the calls in flight are waited

@@ -7,6 +7,12 @@
 // `host.exit(code)`, or a termination signal, SIGTERM with 143, say).
 //
 // Contract:
+// - First, standard input, output and error that were closed are opened on
+//   /dev/null (foundation/StandardStreams.h), so that nothing the host makes
+//   takes their numbers. Then the start makes what the host needs from the
+//   first instant (enough free descriptors, the signal watcher, the
+//   deadline's thread); when it cannot, it prints "quorin-host: cannot
+//   start: " and why, and answers 1.
 // - `principalClassName` empty means the standard `UIApplication`; the
 //   delegate class must be registered in `ClassRegistry<UIApplicationDelegate>`.
 // - The launch options hold "UIApplicationLaunchOptionsURLKey" when the

@@ -30,10 +30,19 @@ TEST(NSLog, EscapesWhatATerminalWouldActOnAndNothingElse) {
       {"'txt.\u202eexe'", "'txt.\\u202eexe'"},
       {"\u202a\u202b\u202c\u202d \u2066\u2067\u2068\u2069",
        "\\u202a\\u202b\\u202c\\u202d \\u2066\\u2067\\u2068\\u2069"},
-      // Their neighbours, other text and a sequence cut short stay as they are.
+      // Their neighbours and other text stay as they are.
       {"\u00a0\u00e9\u202f\u2065\u206a\u20ac\u4e2d\U0001F600", "\u00a0\u00e9\u202f\u2065\u206a\u20ac\u4e2d\U0001F600"},
-      {"end \xe2\x80", "end \xe2\x80"},
-      {"end \xc2", "end \xc2"},
+      // Bytes that are not UTF-8 are escaped one by one: a raw CSI, a stray
+      // continuation byte, sequences cut short, an overlong form, a
+      // surrogate, a code point past U+10FFFF, bytes no sequence starts with.
+      {"a\x9b[2Jb", "a\\x9b[2Jb"},
+      {"\xc3\xa9\xa9", "\xc3\xa9\\xa9"},
+      {"end \xe2\x80", "end \\xe2\\x80"},
+      {"end \xc2", "end \\xc2"},
+      {"\xc0\xaf \xed\xa0\x80 \xf4\x90\x80\x80 \xfe\xff",
+       "\\xc0\\xaf \\xed\\xa0\\x80 \\xf4\\x90\\x80\\x80 \\xfe\\xff"},
+      // The edges of what is well-formed stay.
+      {"\xe0\xa0\x80\xed\x9f\xbf\xf0\x90\x80\x80\xf4\x8f\xbf\xbf", "\xe0\xa0\x80\xed\x9f\xbf\xf0\x90\x80\x80\xf4\x8f\xbf\xbf"},
   };
   for (const auto& c : cases) EXPECT_EQ(logged(c.message), c.line + "\n") << c.message;
 }
