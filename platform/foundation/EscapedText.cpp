@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "foundation/UTF8Sequence.h"
+
 namespace foundation {
 
 namespace {
@@ -32,27 +34,6 @@ bool isContinuationByte(char c) {
   return (static_cast<unsigned char>(c) & 0xC0u) == 0x80u;
 }
 
-// The length of the well-formed UTF-8 sequence at the start of `text`, or 0
-// when its first byte begins none (a stray continuation byte such as a raw
-// 0x9B, which a terminal reading eight-bit controls takes as CSI; a sequence
-// cut short; an overlong form; a surrogate).
-size_t wellFormedLength(std::string_view text) {
-  const auto byte = [&](size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u; };
-  const auto in = [&](size_t i, unsigned low, unsigned high) { return byte(i) >= low && byte(i) <= high; };
-  const unsigned lead = byte(0);
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) return in(1, 0x80, 0xBF) ? 2 : 0;
-  if (lead >= 0xE0 && lead <= 0xEF) {
-    const bool second = lead == 0xE0 ? in(1, 0xA0, 0xBF) : lead == 0xED ? in(1, 0x80, 0x9F) : in(1, 0x80, 0xBF);
-    return second && in(2, 0x80, 0xBF) ? 3 : 0;
-  }
-  if (lead >= 0xF0 && lead <= 0xF4) {
-    const bool second = lead == 0xF0 ? in(1, 0x90, 0xBF) : lead == 0xF4 ? in(1, 0x80, 0x8F) : in(1, 0x80, 0xBF);
-    return second && in(2, 0x80, 0xBF) && in(3, 0x80, 0xBF) ? 4 : 0;
-  }
-  return 0;
-}
-
 }  // namespace
 
 std::string escapeControlCharacters(std::string_view text) {
@@ -67,7 +48,7 @@ std::string escapeControlCharacters(std::string_view text) {
       i += length;
       continue;
     }
-    const size_t length = wellFormedLength(text.substr(i));
+    const size_t length = wellFormedUTF8Length(text.substr(i));
     if (length > 1) {
       line.append(text.substr(i, length));
       i += length;
